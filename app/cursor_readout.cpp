@@ -2,6 +2,7 @@
 
 #include "engine/memory_budget.h"
 #include "engine/stats.h"
+#include "engine/transform_rows.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "bench/timing.h"
 #include "engine/analysis_kinds.h"
-#include "engine/transformer1d.h"
+#include "engine/transform_rows.h"
 
 #include <algorithm>
 #include <chrono>

@@ -11,7 +11,7 @@
 #include "engine/analysis_kinds.h"
 #include "engine/parallel_rows.h"
 #include "engine/scales.h"
-#include "engine/transformer1d.h"
+#include "engine/transform_rows.h"
 #include "spectrogram/series_passes.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Speed of the 1-D transform: a long series over few scales and a short one over many.
 #include "engine/analysis_kinds.h"
-#include "engine/transformer1d.h"
+#include "engine/transform_rows.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

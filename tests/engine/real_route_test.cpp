@@ -2,7 +2,8 @@
 // part for the imaginary part) against the direct evaluation, for odd and even lengths, and at
 // scales where most of the wavelet's band underflows to zero and is skipped.
 #include "tests/engine/dft_oracle.h"
-#include "engine/transformer1d.h"
+#include "engine/row_weights.h"
+#include "engine/transform_rows.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "tests/engine/dft_oracle.h"
 #include "engine/scales.h"
-#include "engine/transformer1d.h"
+#include "engine/transform_rows.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

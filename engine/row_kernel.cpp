@@ -1,0 +1,179 @@
+#include "engine/row_kernel.h"
+
+#include "engine/vector_clones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The element loops of a row, each with an AVX2 version (engine/vector_clones.h).
+
+TULVO_WIDE_VECTORS void ScaledValues(const double* in, std::size_t count, double scale,
+                                     double* out)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = in[i] * scale;
+}
+
+// e[k] = bins[k] x (plus[k] + minus[k]) / 2: the bins times the wavelet's even part, from
+// its values at each bin's frequency and at the mirror bin's. Bins 0 and n / 2 are their own
+// mirror: there the sum is twice the value.
+TULVO_WIDE_VECTORS void TimesEvenPart(const TComplex* bins, const double* plus,
+                                      const double* minus, std::size_t count, TComplex* e)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const double part = (plus[k] + minus[k]) / 2;
+        e[k] = {bins[k].Re * part, bins[k].Im * part};
+    }
+}
+
+// o[k] = bins[k] x (plus[k] - minus[k]) / 2i: the bins times the wavelet's odd part.
+TULVO_WIDE_VECTORS void TimesOddPart(const TComplex* bins, const double* plus,
+                                     const double* minus, std::size_t count, TComplex* o)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        const double part = (plus[k] - minus[k]) / 2;
+        o[k] = {bins[k].Im * part, -bins[k].Re * part};
+    }
+}
+
+// row[0..n) = values[0..n), bypassing the cache where the processor can: a matrix larger
+// than the cache would otherwise be read from memory before every line is written over.
+void StreamRow(const double* values, std::size_t n, double* row)
+{
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    for (; j < n && reinterpret_cast<std::uintptr_t>(row + j) % 16 != 0; ++j)
+        row[j] = values[j];
+    for (; j + 2 <= n; j += 2)
+        _mm_stream_pd(row + j, _mm_loadu_pd(values + j));
+#endif
+    for (; j < n; ++j)
+        row[j] = values[j];
+#if defined(__SSE2__)
+    _mm_sfence(); // the streamed lines are seen by other threads before what follows
+#endif
+}
+
+bool AnyValue(const double* v, std::size_t count)
+{
+    return std::any_of(v, v + count, [](double x) { return x != 0; });
+}
+
+// The values of a block beyond the wavelet's reach.
+constexpr std::array<double, TRowKernel::kBlock> kZeroValues{};
+
+} // namespace
+
+void TRowKernel::Spectra(const double* omega, std::size_t count, double scale, double* values,
+                         double* scratch) const
+{
+    if (Morlet)
+        Morlet->RealSpectra(omega, count, scale, values);
+    else
+        Dog->RealSpectra(omega, count, scale, values, scratch);
+}
+
+void TRowKernel::Values(std::size_t begin, std::size_t count, double scale, double* plus,
+                        double* minus) const
+{
+    double scratch[kBlock];
+    Spectra(T.Omega().data() + begin, count, scale, plus, scratch);
+    if (!Even())
+        Spectra(T.MirrorOmega().data() + begin, count, scale, minus, scratch);
+}
+
+void TRowKernel::AllValues(double scale, double* plus, double* minus) const
+{
+    const std::size_t bins = static_cast<std::size_t>(T.Len()) / 2 + 1;
+    for (std::size_t b = 0; b < bins; b += kBlock)
+        Values(b, std::min(kBlock, bins - b), scale, plus + b, minus ? minus + b : nullptr);
+}
+
+void TRowKernel::WeightBins(const TComplex* bins, std::size_t count, double scale, TComplex* e,
+                            TComplex* o, const TRowValues& made) const
+{
+    if (made.Plus) {
+        const double* mirror = made.Minus ? made.Minus : made.Plus;
+        TimesEvenPart(bins, made.Plus, mirror, count, e);
+        if (o)
+            TimesOddPart(bins, made.Plus, mirror, count, o);
+        return;
+    }
+    double plus[kBlock], minus[kBlock];
+    const double* mirror = Even() ? plus : minus;
+    // The wavelet's exponents are parabolas in the frequency, so the bins where it is not
+    // zero form one stretch: after values, a block of zeros means zeros to the end.
+    bool hadValues = false, pastValues = false;
+    for (std::size_t b = 0; b < count; b += kBlock) {
+        const std::size_t m = std::min(kBlock, count - b);
+        const double* p = kZeroValues.data();
+        const double* q = p;
+        if (!pastValues) {
+            Values(b, m, scale, plus, minus);
+            const bool any = AnyValue(plus, m) || (!Even() && AnyValue(minus, m));
+            pastValues = hadValues && !any;
+            hadValues = hadValues || any;
+            p = plus;
+            q = mirror;
+        }
+        TimesEvenPart(bins + b, p, q, m, e + b);
+        if (o)
+            TimesOddPart(bins + b, p, q, m, o + b);
+    }
+}
+
+double* TRowKernel::RowInBuffer(const TComplex* bins, double scale, bool l1Norm, bool phase,
+                                T1WaveTransformer::TWorkspace& w, const TRowValues& made) const
+{
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    // The phase: Morlet's only (that of the difference of Gaussians takes the complex route).
+    if (phase && !w.Odd) {
+        w.Odd = AllocateComplex(w.Bins, "the transform buffers");
+        w.Imag = AllocateReal(n, "the transform buffers");
+    }
+    TComplex* e = w.Even.get();
+    WeightBins(bins, w.Bins, scale, e, phase ? w.Odd.get() : nullptr, made);
+    double* re = w.Real.get();
+    T.BackwardRealFFT(e, re);
+    if (!phase) {
+        if (!l1Norm)
+            ScaledValues(re, n, scale, re);
+        return re;
+    }
+    T.BackwardRealFFT(w.Odd.get(), w.Imag.get());
+    const double* im = w.Imag.get();
+    for (std::size_t j = 0; j < n; ++j)
+        re[j] = std::atan2(im[j], re[j]);
+    return re;
+}
+
+void TRowKernel::Row(const TComplex* bins, double scale, bool l1Norm, bool phase,
+                     T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made,
+                     bool stream, TBlockStats* stats, bool moments) const
+{
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const double* values = RowInBuffer(bins, scale, l1Norm, phase, w, made);
+    if (stats)
+        *stats = BlockStatsOf(values, n, moments);
+    if (stream)
+        StreamRow(values, n, row);
+    else
+        std::copy(values, values + n, row);
+}
+
+TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave)
+{
+    return {Transformer, dynamic_cast<const TMorlet1D*>(&Wave),
+            dynamic_cast<const TSDog1D*>(&Wave)};
+}
+
+bool RealRoute(const TRowKernel& kernel, bool Phase)
+{
+    return kernel.Morlet || (kernel.Dog && !Phase);
+}

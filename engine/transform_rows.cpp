@@ -1,0 +1,165 @@
+#include "engine/transform_rows.h"
+
+#include "engine/memory_budget.h"
+#include "engine/parallel_rows.h"
+#include "engine/row_kernel.h"
+#include "engine/row_weights.h"
+#include "engine/scales.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+
+namespace {
+
+void StoreRow(const TComplex* Buf, int n, double Scale, bool L1Norm, bool Phase, double* Row)
+{
+    if (Phase) {
+        for (int j = 0; j < n; ++j)
+            Row[j] = CArg(Buf[j]);
+    } else if (L1Norm) {
+        for (int j = 0; j < n; ++j)
+            Row[j] = Buf[j].Re;
+    } else {
+        for (int j = 0; j < n; ++j)
+            Row[j] = Buf[j].Re * Scale;
+    }
+}
+
+// The complex route, for wavelets whose spectrum the real route does not know and for the
+// phase of the difference of Gaussians: that phase is 0 or +-pi, and which of +pi and -pi a
+// negative value gets is decided by the rounding noise of the imaginary part, so it is made
+// exactly as the whole complex transform makes it.
+void ComplexRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                const TComplex* SeriesSpectrum, double Scale, bool L1Norm, bool Phase,
+                TComplex* Buf, double* Row)
+{
+    const int n = Transformer.Len();
+    std::copy(SeriesSpectrum, SeriesSpectrum + n, Buf);
+    Transformer.MultiplyBySpectrum(Wave, Buf, Scale);
+    Transformer.BackwardFFT(Buf);
+    StoreRow(Buf, n, Scale, L1Norm, Phase, Row);
+}
+
+ComplexBuffer& Ensure(ComplexBuffer& buffer, const T1WaveTransformer& Transformer)
+{
+    if (!buffer)
+        buffer = Transformer.NewBuffer();
+    return buffer;
+}
+
+void SeriesSpectrum(const T1WaveTransformer& Transformer, const double* Series, TComplex* Out)
+{
+    for (int j = 0; j < Transformer.Len(); ++j)
+        Out[j] = {Series[j], 0.0};
+    Transformer.ForwardFFT(Out);
+}
+
+// A matrix this large is written past the cache: it does not fit, and the passes after the
+// transform read it from memory anyway. Measured with a last-level cache of 32 MB: eight
+// series of 24 MB matrices ran 5 % faster streamed, those of 8 and 16 MB the same either way.
+constexpr std::size_t kStreamedMatrixBytes = std::size_t{16} << 20;
+
+// Rows claimed a few at a time, so that a share that falls behind (a busy core) is helped,
+// and so that progress and cancellation are heard every few milliseconds.
+std::size_t RowsPerClaim(std::size_t n) { return std::max<std::size_t>(1, 32768 / n); }
+
+} // namespace
+
+void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                  const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
+                  double* Row)
+{
+    const TRowKernel kernel = KernelFor(Transformer, Wave);
+    if (!RealRoute(kernel, Phase)) {
+        const int n = Transformer.Len();
+        for (int j = 0; j < n; ++j)
+            Buf[j] = {Series[j], 0.0};
+        Transformer.ApplyWavelet(Wave, Buf, Scale);
+        StoreRow(Buf, n, Scale, L1Norm, Phase, Row);
+        return;
+    }
+    const T1WaveTransformer::WorkspaceHandle work = Transformer.TakeWorkspace();
+    Transformer.SeriesBins(Series, *work, work->SeriesBins.get());
+    kernel.Row(work->SeriesBins.get(), Scale, L1Norm, Phase, *work, Row);
+}
+
+void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                   const TRowsRequest& Request)
+{
+    const std::size_t n = static_cast<std::size_t>(Transformer.Len());
+    const std::vector<double>& scales = *Request.Scales;
+    const TRowKernel kernel = KernelFor(Transformer, Wave);
+    const bool real = RealRoute(kernel, Request.Phase);
+    const T1WaveTransformer::WorkspaceHandle first = Transformer.TakeWorkspace();
+    // Every row starts from the same transform of the series, made once: bit for bit what
+    // each row would compute again.
+    if (real)
+        Transformer.SeriesBins(Request.Series, *first, first->SeriesBins.get());
+    else
+        SeriesSpectrum(Transformer, Request.Series,
+                       Ensure(first->SeriesSpectrum, Transformer).get());
+    const TComplex* bins = first->SeriesBins.get();
+    const TComplex* spectrum = first->SeriesSpectrum.get();
+    const TRowWeights* weights =
+        real && Request.Weights && Request.Weights->Serve(scales) ? Request.Weights : nullptr;
+    const std::size_t perClaim = RowsPerClaim(n);
+    const bool stream = scales.size() * n * sizeof(double) >= kStreamedMatrixBytes;
+    std::atomic<std::size_t> next{0};
+    ForEachShare(scales.size(), perClaim, [&](std::size_t, std::size_t, std::size_t) {
+        const T1WaveTransformer::WorkspaceHandle work = Transformer.TakeWorkspace();
+        TComplex* complexBuf = real ? nullptr : Ensure(work->Complex, Transformer).get();
+        for (;;) {
+            const std::size_t begin = next.fetch_add(perClaim);
+            if (begin >= scales.size())
+                return;
+            const std::size_t end = std::min(begin + perClaim, scales.size());
+            if (Request.Progress)
+                Request.Progress->CheckCancelled();
+            for (std::size_t k = begin; k < end; ++k) {
+                double* row = Request.Coefs + k * n;
+                TBlockStats* stats = Request.RowStats ? &(*Request.RowStats)[k] : nullptr;
+                if (real) {
+                    const TRowValues made =
+                        weights ? TRowValues{weights->Plus(k), weights->Minus(k)} : TRowValues{};
+                    kernel.Row(bins, scales[k], Request.L1Norm, Request.Phase, *work, row, made,
+                               stream, stats, Request.Moments);
+                    continue;
+                }
+                ComplexRow(Transformer, Wave, spectrum, scales[k], Request.L1Norm,
+                           Request.Phase, complexBuf, row);
+                if (stats)
+                    *stats = BlockStatsOf(row, n, Request.Moments);
+            }
+            if (Request.Progress)
+                Request.Progress->WorkDone(static_cast<std::int64_t>(end - begin),
+                                           Request.ProgressTotal);
+        }
+    });
+}
+
+void WaveletTransform1D(const T1WaveTransformer& Transformer, int Steps, const TWave1D& Wave,
+                        double MaxScale, double MinScale, const std::vector<double>& Series,
+                        bool L1Norm, int StepKind, bool Phase, std::vector<double>& Coefs,
+                        TCommandProgress* Progress)
+{
+    const std::size_t n = static_cast<std::size_t>(Transformer.Len());
+    if (Series.size() < n)
+        throw std::invalid_argument("WaveletTransform1D: the series is shorter than the plans");
+    const std::vector<double> grid = ScaleGrid(StepKind, MaxScale, MinScale, Steps);
+    const std::size_t count = CheckedMul(grid.size(), n, "the coefficient matrix");
+    if (Coefs.size() != count) {
+        RequireMemory(CheckedMul(count, sizeof(double), "the coefficient matrix"),
+                      "the coefficient matrix");
+        Coefs.resize(count);
+    }
+    TRowsRequest request;
+    request.Series = Series.data();
+    request.Scales = &grid;
+    request.L1Norm = L1Norm;
+    request.Phase = Phase;
+    request.Coefs = Coefs.data();
+    request.Progress = Progress;
+    request.ProgressTotal = static_cast<std::int64_t>(grid.size());
+    TransformRows(Transformer, Wave, request);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The rows of a coefficient matrix: one row at one scale, the rows of one series shared
+// between the cores, and the matrix of a series over a scale grid.
+
+#include "engine/analysis_params.h"
+#include "engine/stats.h"
+#include "engine/transformer1d.h"
+
+#include <cstdint>
+#include <vector>
+
+class TRowWeights;
+
+// One row of the coefficient matrix: the first Len values of Series filtered at Scale, written
+// to Row as the phase (Phase), the real part (L1Norm) or the real part times the scale.
+// Buf is the caller's work buffer of Len values.
+void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                  const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
+                  double* Row);
+
+// What the rows of one series are to give, for TransformRows.
+struct TRowsRequest {
+    const double* Series = nullptr; // Len values
+    const std::vector<double>* Scales = nullptr; // one row each, in order
+    bool L1Norm = true;
+    bool Phase = false;
+    // The wavelet's values made beforehand, or null; used when they serve these scales.
+    const TRowWeights* Weights = nullptr;
+    double* Coefs = nullptr; // Scales x Len values, each row written by the thread that makes it
+    // One entry per row, or null: the row's extremes, and with Moments its mean and squared
+    // deviations, gathered while the row is written.
+    std::vector<TBlockStats>* RowStats = nullptr;
+    bool Moments = false;
+    // Told of finished rows (of ProgressTotal in the run) and asked whether to stop, every
+    // few milliseconds of work, from the threads that do it; may be null.
+    TCommandProgress* Progress = nullptr;
+    std::int64_t ProgressTotal = 0;
+};
+
+// The rows of the request, shared between the cores, each the same as TransformRow's.
+void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                   const TRowsRequest& Request);
+
+// The coefficient matrix of Series over Steps scales from MaxScale (row 0) to MinScale
+// (row Steps - 1), grid by StepKind (see ScaleGrid); Coefs becomes Steps x Len values,
+// element (row k, sample j) at k * Len + j. Series must hold at least Len values. Rows are
+// shared between the cores; the result is the same as row by row with TransformRow.
+// `Progress`, when given, hears of the finished rows (of Steps in all) and may cancel.
+void WaveletTransform1D(const T1WaveTransformer& Transformer, int Steps, const TWave1D& Wave,
+                        double MaxScale, double MinScale, const std::vector<double>& Series,
+                        bool L1Norm, int StepKind, bool Phase, std::vector<double>& Coefs,
+                        TCommandProgress* Progress = nullptr);
