@@ -25,6 +25,10 @@ TLabelStep LabelStepOf(const std::vector<double>& labels, bool dates)
         return result;
     // Decimal labels read from text differ from exact multiples by rounding only.
     const double largest = std::max(std::fabs(labels.front()), std::fabs(labels.back()));
+    // Labels whose neighbouring doubles lie further apart than the step (integers past 2^53)
+    // cannot show that step.
+    if (std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest > step)
+        return result;
     const double tolerance = 1e-6 * step + 1e-12 * largest;
     for (std::size_t i = 1; i < labels.size(); ++i)
         if (std::fabs(labels[i] - labels[i - 1] - step) > tolerance)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -13,18 +14,23 @@ struct TCandidate {
 };
 
 // Places candidates by rank, then by position, each only where it keeps `minGap` (in
-// positions) from every tick placed earlier.
+// positions) from every tick placed earlier. The nearest placed tick on either side decides,
+// so thousands of candidates cost no more than a sort.
 std::vector<TTick> Thin(std::vector<TCandidate> candidates, double minGap)
 {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const TCandidate& a, const TCandidate& b) { return a.Rank < b.Rank; });
     std::vector<TTick> kept;
+    std::set<double> placed;
     for (const TCandidate& c : candidates) {
-        const bool clear = std::none_of(kept.begin(), kept.end(), [&](const TTick& t) {
-            return std::fabs(t.Position - c.Tick.Position) < minGap;
-        });
-        if (clear)
-            kept.push_back(c.Tick);
+        const double at = c.Tick.Position;
+        const auto above = placed.lower_bound(at);
+        const bool crowded = (above != placed.end() && std::fabs(*above - at) < minGap) ||
+            (above != placed.begin() && std::fabs(*std::prev(above) - at) < minGap);
+        if (crowded)
+            continue;
+        kept.push_back(c.Tick);
+        placed.insert(at);
     }
     std::sort(kept.begin(), kept.end(),
               [](const TTick& a, const TTick& b) { return a.Position < b.Position; });
@@ -52,11 +58,23 @@ double PositionIn(const std::vector<double>& values, double value)
     return a == b ? static_cast<double>(i) : static_cast<double>(i) + (value - a) / (b - a);
 }
 
+// More multiples than a ruler could show, or multiples so far from zero that adding one no
+// longer changes a double (labels such as 20-digit IDs): no stepped ticks for that range.
+bool Countable(double lo, double hi, double step)
+{
+    constexpr double kMostMultiples = 1e6;
+    constexpr double kExactIntegers = 4503599627370496.0; // 2^52
+    const double first = lo / step, count = (hi - lo) / step;
+    return std::fabs(first) < kExactIntegers && count < kMostMultiples;
+}
+
 // Multiples of a nice step over [lo, hi], the coarser multiples (of 5 or 10 steps) ranked first.
 std::vector<TCandidate> SteppedValues(double lo, double hi, double step,
                                       const std::vector<double>& where)
 {
     std::vector<TCandidate> out;
+    if (!Countable(lo, hi, step))
+        return out;
     for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + 1e-9 * step; k += 1) {
         const double value = k * step;
         const double position = PositionIn(where, value);
@@ -161,7 +179,8 @@ std::vector<TTick> LabelTicks(const std::vector<double>& labels, bool even, bool
     if (even && labels.size() > 1) {
         const double span = labels.back() - labels.front();
         const double step = dates ? std::max(1.0, NiceStep(span / fit)) : NiceStep(span / fit);
-        return Thin(SteppedValues(labels.front(), labels.back(), step, labels), gapSamples);
+        if (Countable(labels.front(), labels.back(), step))
+            return Thin(SteppedValues(labels.front(), labels.back(), step, labels), gapSamples);
     }
     const std::vector<double> samples = SampleNumbers(labels.size());
     std::vector<TCandidate> picks =

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollArea>
@@ -68,6 +69,7 @@ private slots:
     void init() { Dialogs = {}; }
     void oneDResultHasRulersAndAReadout();
     void coneShadesTheEndsOnly();
+    void twentyDigitLabelsKeepTheRulersBounded();
     void twoDFramesAreShownWithTheirScales();
 };
 
@@ -145,6 +147,33 @@ void TestResultReading::coneShadesTheEndsOnly()
     QVERIFY(cone.pixel(25, bottom) != plain.pixel(25, bottom));
     Control<QCheckBox>(window, "cbCone")->setChecked(false);
     QCOMPARE(image->grab().toImage(), plain);
+}
+
+// IDs past 2^53 look evenly spaced within rounding, but a ruler stepping by 1 there never
+// advanced: the paint event grew a vector until the window aborted.
+void TestResultReading::twentyDigitLabelsKeepTheRulersBounded()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"ids.txt"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ID\tA\n");
+    for (int k = 1; k <= 5000; ++k)
+        file.write(QStringLiteral("1000000000000000%1\t%2\n")
+                       .arg(k, 4, 10, QChar(u'0'))
+                       .arg(k % 7)
+                       .toLatin1());
+    file.close();
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(path); }));
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QVERIFY(Dialogs.Boxes.isEmpty());
+    QVERIFY(!window.Rulers()->Axes().LabelStep.Even);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!window.Rulers()->grab().isNull()); // runs the paint event
+    QVERIFY(clock.elapsed() < 1000);
 }
 
 void TestResultReading::twoDFramesAreShownWithTheirScales()

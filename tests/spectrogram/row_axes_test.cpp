@@ -8,6 +8,7 @@
 #include "tests/spectrogram/table_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,32 @@ TEST(RulerTicks, LabelTicksShowFractionsAndMonths)
         EXPECT_EQ(d.Day, 1);
         EXPECT_EQ(months[i].Position, months[i].Value - 44562);
     }
+}
+
+// IDs of 19 or 20 digits lie past 2^53, where neighbouring doubles are 2048 apart: their step
+// of 1 cannot be seen, and a ruler stepping by it would never advance.
+TEST(RulerTicks, LabelsPastExactIntegersGiveFewTicksAtOnce)
+{
+    std::vector<double> ids(5000);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        ids[k] = 1e19 + static_cast<double>(k + 1);
+    EXPECT_FALSE(LabelStepOf(ids, false).Even);
+    const auto started = std::chrono::steady_clock::now();
+    for (const bool even : {false, true}) {
+        SCOPED_TRACE(even ? "taken as even" : "uneven");
+        const std::vector<TTick> ticks = LabelTicks(ids, even, false, 1.0, 90);
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_LE(ticks.size(), 60u); // 5000 pixels, 90 apart
+        for (const TTick& t : ticks) {
+            ASSERT_GE(t.Position, 0);
+            ASSERT_LE(t.Position, 4999);
+            EXPECT_EQ(t.Value, ids[static_cast<std::size_t>(t.Position)]);
+        }
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Integers up to 2^53 are exact and keep their step.
+    const std::vector<double> exact = {9007199254740989.0, 9007199254740990.0, 9007199254740991.0};
+    EXPECT_TRUE(LabelStepOf(exact, false).Even);
 }
 
 TEST(RulerTicks, NiceSteps)
