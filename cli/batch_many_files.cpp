@@ -35,12 +35,22 @@ TBatchJob JobFor(const TCliOptions& options, const std::string& input)
     return {input, {}, dir + name + "/"};
 }
 
-// Two inputs of one name would write the same result.
-void RefuseSharedNames(const std::vector<std::string>& inputs)
+std::string Stem(const std::string& input)
+{
+    return std::filesystem::path(input).stem().string();
+}
+
+// Two inputs of one name would write the same result. A replaced name is said once.
+void CheckOutputNames(const std::vector<std::string>& inputs)
 {
     std::map<std::string, std::string> byName;
     for (const std::string& input : inputs) {
-        const auto [at, fresh] = byName.emplace(OutputName(input), input);
+        const std::string name = OutputName(input);
+        if (name != Stem(input))
+            PrintWarning(input + ": the name \"" + Stem(input) +
+                         "\" would not stay inside the output folder; its result is named \"" +
+                         name + "\"");
+        const auto [at, fresh] = byName.emplace(name, input);
         if (!fresh)
             throw EUsage(input + " and " + at->second + " would both write " + at->first);
     }
@@ -70,12 +80,13 @@ void RunFiles(const TCliOptions& options, TTally& tally, TMemoryGate& gate)
 
 std::string OutputName(const std::string& input)
 {
-    return std::filesystem::path(input).stem().string();
+    const std::string stem = Stem(input);
+    return stem.empty() || stem == "." || stem == ".." ? "_" + stem : stem;
 }
 
 int RunManyFiles(const TCliOptions& options)
 {
-    RefuseSharedNames(options.Inputs);
+    CheckOutputNames(options.Inputs);
     try {
         PrepareOutputFolder(options.OutDir);
     } catch (const EOutputCheck& e) {

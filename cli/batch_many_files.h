@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-// The input's file name without its extension: "data/week.01.txt" gives "week.01".
+// The input's file name without its extension: "data/week.01.txt" gives "week.01". A stem
+// that names no entry of its own ("", "." or "..", as "...txt" gives) gets a "_" in front, so
+// that every result stays inside the output folder.
 std::string OutputName(const std::string& input);
 
 // Exit status: 0 when every file was written, 1 when any failed, 130 or 143 after a signal.

@@ -189,6 +189,24 @@ TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)
     EXPECT_EQ(Run("1d '" + first + "' '" + twin + "' --out-dir '" + Path("out") + "'").Status, 2);
 }
 
+// "...txt" has the stem "..": its results would have gone to DIR/../, over the user's files.
+TEST_F(CliBatchUse, ManyFilesResultsStayInsideTheOutputFolder)
+{
+    fs::create_directories(Path("box/src"));
+    std::ofstream(Path("box/RESULT.GIF")) << "the user's";
+    const std::string dots = WriteTable("box/src/...txt", 20, 2);
+    const std::string plain = WriteTable("box/src/a.txt", 20, 2);
+    const TOutcome run =
+        Run("2d '" + dots + "' '" + plain + "' --out-dir '" + Path("box/out") + "' --quiet");
+    ASSERT_EQ(run.Status, 0) << run.Stderr;
+    EXPECT_EQ(ReadText(Path("box/RESULT.GIF")), "the user's");
+    EXPECT_FALSE(fs::exists(Path("box/RESULT.TIFF")));
+    EXPECT_TRUE(fs::exists(Path("box/out/_../RESULT.GIF")));
+    EXPECT_TRUE(fs::exists(Path("box/out/a/RESULT.TIFF")));
+    EXPECT_EQ(run.Stderr, "tulvo1d-cli: warning: " + dots + ": the name \"..\" would not stay "
+                          "inside the output folder; its result is named \"_..\"\n");
+}
+
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.
 TEST_F(CliBatchUse, SignalStopsTheRunAndLeavesNoOutput)
 {
