@@ -2,24 +2,51 @@
 
 #include "imaging/output_formats.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+struct TSaveFormat {
+    const char* Coder;
+    QString Filter;
+    QString Suffix;    // the dialog's default, without the point
+    QString Extension; // of the proposed name
+};
+
+} // namespace
 
 TFileDialogSpec SaveDialogSpec(const QString& lastDataFile, QSize pictureSize)
 {
-    const QString gif = QStringLiteral("Gif image (*.gif)");
-    const QString png = QStringLiteral("PNG image (*.png)");
-    const QString bmp = QStringLiteral("BMP image (*.bmp)");
-    TFileDialogSpec spec{QStringLiteral("Save results"), {gif, png, bmp}, QStringLiteral("gif"),
-                         WithExtension(lastDataFile, QStringLiteral(".GIF")), {}, gif};
-    const bool gifHolds = OutputFormatProblem("GIF", static_cast<std::size_t>(pictureSize.width()),
-                                              static_cast<std::size_t>(pictureSize.height()))
-                              .empty();
-    if (!gifHolds) {
-        spec.DefaultSuffix = QStringLiteral("png");
-        spec.InitialFile = WithExtension(lastDataFile, QStringLiteral(".png"));
-        spec.SelectedFilter = png;
-    }
-    return spec;
+    const TSaveFormat formats[] = {
+        {"GIF", QStringLiteral("Gif image (*.gif)"), QStringLiteral("gif"), QStringLiteral(".GIF")},
+        {"PNG", QStringLiteral("PNG image (*.png)"), QStringLiteral("png"), QStringLiteral(".png")},
+        {"BMP", QStringLiteral("BMP image (*.bmp)"), QStringLiteral("bmp"), QStringLiteral(".bmp")},
+    };
+    const auto holds = [pictureSize](const TSaveFormat& format) {
+        return OutputFormatProblem(format.Coder, static_cast<std::size_t>(pictureSize.width()),
+                                   static_cast<std::size_t>(pictureSize.height()))
+            .empty();
+    };
+    const TSaveFormat* chosen = &formats[0];
+    for (const TSaveFormat& format : formats)
+        if (holds(format)) {
+            chosen = &format;
+            break;
+        }
+    QString proposed = WithExtension(lastDataFile, chosen->Extension);
+    // Compared without case: on many file systems tall.GIF is tall.gif.
+    if (!lastDataFile.isEmpty() && proposed.compare(lastDataFile, Qt::CaseInsensitive) == 0)
+        proposed = WithExtension(lastDataFile, QStringLiteral("_spectrogram") + chosen->Extension);
+    return {QStringLiteral("Save results"),
+            {formats[0].Filter, formats[1].Filter, formats[2].Filter},
+            chosen->Suffix,
+            proposed,
+            {},
+            chosen->Filter};
 }
 
 QString WithExtension(const QString& fileName, const QString& extension)
@@ -28,4 +55,13 @@ QString WithExtension(const QString& fileName, const QString& extension)
     const qsizetype point = name.lastIndexOf(u'.');
     const qsizetype keep = point < 0 ? fileName.size() : fileName.size() - name.size() + point;
     return fileName.left(keep) + extension;
+}
+
+bool IsSameFile(const QString& target, const QString& dataFile)
+{
+    if (target.isEmpty() || dataFile.isEmpty())
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(QFile::encodeName(target).toStdString(),
+                                       QFile::encodeName(dataFile).toStdString(), error);
 }

@@ -2,6 +2,7 @@
 
 #include "app/tfm_main.h"
 
+#include "app/error_report.h"
 #include "app/graphic_export.h"
 #include "picture/picture_export.h"
 #include "app/cursor_readout.h"
@@ -10,6 +11,7 @@
 #include "app/result_rulers.h"
 #include "ui_tfm_main.h"
 #include "app/user_dialogs.h"
+#include "engine/errors.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +52,13 @@ void Tfm_main::tbSaveImageClick()
         FDialogs.GetSaveFileName(this, SaveDialogSpec(FOpenFileName, picture.size()));
     if (target.isEmpty())
         return;
+    if (IsSameFile(target, FOpenFileName)) {
+        const std::string refusal = "The picture is not saved over the loaded data file " +
+                                    QDir::toNativeSeparators(target).toStdString() +
+                                    "; choose another name";
+        ShowDefaultErrorReport(FDialogs, this, std::make_exception_ptr(EGeneric(refusal)));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FProgress->ShowBusy(); // the image library does not say how far it got
     FRunner.Start(

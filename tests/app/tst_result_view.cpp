@@ -58,8 +58,9 @@ private slots:
     void gifExtensionReplacesTheLastOne();
     void saveBeforeAnyPictureShowsNoDialog();
     void saveWritesTheDisplayedPictureAsGif();
-    void saveOffersPngWhenAGifCannotHoldThePicture_data();
-    void saveOffersPngWhenAGifCannotHoldThePicture();
+    void saveProposesAFormatThatHoldsThePicture_data();
+    void saveProposesAFormatThatHoldsThePicture();
+    void saveRefusesToOverwriteTheLoadedInput();
     void failedExportIsReported();
 };
 
@@ -160,32 +161,80 @@ void TestResultView::saveWritesTheDisplayedPictureAsGif()
              (QStringList{u"$$$temp.bmp"_qs, u"meas.txt"_qs, u"result.GIF"_qs}));
 }
 
-void TestResultView::saveOffersPngWhenAGifCannotHoldThePicture_data()
+// The first of GIF, PNG and BMP that can hold the picture, under the data file's name unless
+// that would be the data file itself.
+void TestResultView::saveProposesAFormatThatHoldsThePicture_data()
 {
+    QTest::addColumn<QString>("dataFile");
     QTest::addColumn<QSize>("picture");
-    QTest::addColumn<bool>("png");
-    QTest::newRow("widest GIF") << QSize(65535, 2) << false;
-    QTest::newRow("a pixel too wide") << QSize(65536, 2) << true;
-    QTest::newRow("a pixel too high") << QSize(2, 65536) << true;
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("widest GIF") << u"long.txt"_qs << QSize(65535, 2) << u"gif"_qs << u"long.GIF"_qs;
+    QTest::newRow("a pixel too wide") << u"long.txt"_qs << QSize(65536, 2) << u"png"_qs
+                                      << u"long.png"_qs;
+    QTest::newRow("a pixel too high") << u"long.txt"_qs << QSize(2, 65536) << u"png"_qs
+                                      << u"long.png"_qs;
+    QTest::newRow("too wide for PNG") << u"long.txt"_qs << QSize(1000001, 2) << u"bmp"_qs
+                                      << u"long.bmp"_qs;
+    QTest::newRow("the input picture as PNG")
+        << u"tall.png"_qs << QSize(2, 999971) << u"png"_qs << u"tall_spectrogram.png"_qs;
+    QTest::newRow("the input picture as GIF, in other case")
+        << u"small.gif"_qs << QSize(3, 2) << u"gif"_qs << u"small_spectrogram.GIF"_qs;
 }
 
-void TestResultView::saveOffersPngWhenAGifCannotHoldThePicture()
+void TestResultView::saveProposesAFormatThatHoldsThePicture()
 {
+    QFETCH(QString, dataFile);
     QFETCH(QSize, picture);
-    QFETCH(bool, png);
+    QFETCH(QString, suffix);
+    QFETCH(QString, proposed);
     QTemporaryDir folder;
     const QDir dir(folder.path());
-    WriteFile(dir.filePath(u"long.txt"_qs), "1\t2\n");
+    if (dataFile.endsWith(u".txt"_qs))
+        WriteFile(dir.filePath(dataFile), "1\t2\n");
+    else if (dataFile.endsWith(u".gif"_qs))
+        QVERIFY(QFile::copy(QStringLiteral(TULVO_FIXTURES "/imaging/grey_3x2.gif"),
+                            dir.filePath(dataFile)));
+    else
+        QVERIFY(PalettePicture(3, 2).save(dir.filePath(dataFile)));
     Tfm_main window(Dialogs);
-    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(dir.filePath(u"long.txt"_qs)); }));
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(dir.filePath(dataFile)); }));
     window.ShowResult(PalettePicture(picture.width(), picture.height()));
     window.tbSaveImageClick(); // cancelled in the dialog
     QCOMPARE(Dialogs.SaveRequests.size(), 1);
     const TFileDialogSpec& spec = Dialogs.SaveRequests[0];
-    QCOMPARE(spec.SelectedFilter, png ? u"PNG image (*.png)"_qs : u"Gif image (*.gif)"_qs);
-    QCOMPARE(spec.DefaultSuffix, png ? u"png"_qs : u"gif"_qs);
-    QCOMPARE(spec.InitialFile, dir.filePath(png ? u"long.png"_qs : u"long.GIF"_qs));
-    QVERIFY(spec.Filters.contains(spec.SelectedFilter));
+    QCOMPARE(spec.DefaultSuffix, suffix);
+    QCOMPARE(FilterSuffix(spec.SelectedFilter), suffix);
+    QCOMPARE(spec.InitialFile, dir.filePath(proposed));
+}
+
+// The dialog asks before replacing a file, but the loaded input is never one to replace:
+// not by its name, nor through a link to it.
+void TestResultView::saveRefusesToOverwriteTheLoadedInput()
+{
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const QString input = dir.filePath(u"tall.png"_qs);
+    QVERIFY(PalettePicture(3, 2).save(input));
+    const QByteArray original = ReadFile(input);
+    QVERIFY(QFile::link(input, dir.filePath(u"link.png"_qs)));
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(input); }));
+    window.ShowResult(PalettePicture(70, 30));
+    for (const QString& answer : {input, dir.filePath(u"link.png"_qs)}) {
+        Dialogs.Boxes.clear();
+        Dialogs.SaveAnswer = answer;
+        window.tbSaveImageClick();
+        QVERIFY(!window.Runner().IsRunning());
+        QCOMPARE(Dialogs.Boxes.size(), 1);
+        QCOMPARE(Dialogs.Boxes[0].Title, u"1d Tulvo"_qs);
+        QVERIFY2(Dialogs.Boxes[0].Text.contains(u"not saved over the loaded data file"_qs),
+                 qPrintable(Dialogs.Boxes[0].Text));
+        QCOMPARE(ReadFile(input), original);
+    }
+    Dialogs.SaveAnswer = dir.filePath(u"other.png"_qs);
+    QVERIFY(RunToEnd(window, [&] { window.tbSaveImageClick(); }));
+    QCOMPARE(QImage(Dialogs.SaveAnswer).size(), QSize(70, 30));
 }
 
 void TestResultView::failedExportIsReported()
