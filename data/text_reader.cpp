@@ -2,6 +2,7 @@
 
 #include "data/data_errors.h"
 #include "data/line_source.h"
+#include "data/missing_words.h"
 #include "data/number_reader.h"
 
 #include <algorithm>
@@ -69,8 +70,9 @@ bool ParseRow(std::string_view line, const std::vector<TColumnKind>& kinds,
         if (column == kinds.size())
             return false;
         const std::string_view text = TrimField(field);
-        isEmpty[column] = text.empty();
-        if (!text.empty()) {
+        const bool missing = text.empty() || IsMissingValueWord(text);
+        isEmpty[column] = missing;
+        if (!missing) {
             const auto value = kinds[column] == ckDate ? ReadDate(text, format)
                                                        : ReadNumber(text, format);
             if (!value)

@@ -38,7 +38,8 @@ TTextHeader ReadTextHeader(std::string_view text, const RegionalFormat& format);
 
 // Skips `headerLines` lines and appends one row per further line to the open `table`, each
 // field trimmed and read by its column's kind; an empty field leaves its cell empty, missing
-// fields too. A field that does not convert, or a field beyond the last column, throws
+// fields too, and so does a word for a missing value (data/missing_words.h). A field that
+// does not convert, or a field beyond the last column, throws
 // EGeneric "Ошибка в строке :" + the line counter. Throws EOutOfMemory when the rows do not
 // fit the memory budget. `progress` may be empty.
 void ReadTextRows(std::string_view text, int headerLines, const RegionalFormat& format,

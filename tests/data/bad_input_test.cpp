@@ -69,8 +69,9 @@ const char* const kTableError = "ETableError";
 
 const TBadCase kBadCases[] = {
     {"overflowing number", "A\tB\n1\t1e999\n", &kEnglish, "Ошибка в строке :2", kLineError},
-    {"nan", "A\tB\n1\tnan\n", &kEnglish, "Ошибка в строке :2", kLineError},
     {"inf", "A\tB\n1\t2\n2\tinf\n", &kEnglish, "Ошибка в строке :3", kLineError},
+    {"a missing-value word in another case", "A\tB\n1\tNAN\n", &kEnglish, "Ошибка в строке :2",
+     kLineError},
     {"-inf in a headerless file", "1\t2\n2\t-inf\n", &kEnglish, "Ошибка в строке :2", kLineError},
     {"date that is no day", "DATE\tA\n28.02.2005\t1\n31.02.2005\t2\n", &kRussian,
      "Ошибка в строке :3", kLineError},

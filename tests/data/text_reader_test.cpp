@@ -61,6 +61,11 @@ const TReadCase kReadCases[] = {
     {"dates under Russian settings", "MYDATE\tV\n02.01.1900\t1,5\n01.01.1900\t2\n", &kRussian,
      "MYDATE|V", "2 2|3 1.5"},
     {"dates under English settings", "DATE\tV\n1/2/1900\t1.5\n", &kEnglish, "DATE|V", "3 1.5"},
+    {"words for a missing value are empty cells",
+     "A\tB\tC\tD\n1\tNaN\tNA\tN/A\n2\tnull\t#N/A\tNone\n3\t nan \tNULL\t-1.#IND\n", &kEnglish,
+     "A|B|C|D", "1 _ _ _|2 _ _ _|3 _ _ _"},
+    {"a missing date is an empty cell", "DATE\tV\nNaN\t1\n1/2/1900\tNA\n", &kEnglish, "DATE|V",
+     "_ 1|3 _"},
 };
 
 TEST(TextReader, ReadsTheCasesOfTheFormat)
