@@ -145,6 +145,8 @@ bool TFileSink::Write(std::span<const std::uint8_t> bytes)
 {
     if (error_ != 0)
         return false;
+    if (bytes.empty()) // an empty span may have no data pointer, which fwrite must not get
+        return true;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size())
         return true;
     error_ = errno != 0 ? errno : EIO;
