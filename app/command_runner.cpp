@@ -101,9 +101,10 @@ void TCommandRunner::Finish(const TCompletion& completion, std::exception_ptr fa
             failure = std::current_exception();
         }
     }
-    if (failure)
-        onFailure(failure);
+    // The run has ended before a box tells why: no busy bar stays animating behind it.
     FRunning = false;
     emit runningChanged(false);
+    if (failure)
+        onFailure(failure);
     emit finished();
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 struct TShownBox {
     QString Title;
     QString Text;
@@ -20,11 +22,14 @@ public:
     QList<TFileDialogSpec> OpenRequests;
     QList<TFileDialogSpec> SaveRequests;
     QStringList OpenedDocuments;
+    std::function<void()> WhileBoxShows; // looks at the window while a box is up
 
     void ShowError(QWidget*, const QString& title, const QString& text,
                    QMessageBox::StandardButton button) override
     {
         Boxes.append({title, text, button});
+        if (WhileBoxShows)
+            WhileBoxShows();
     }
     QString GetOpenFileName(QWidget*, const TFileDialogSpec& spec) override
     {

@@ -145,9 +145,12 @@ void TestCommands::conversionFailureStopsTheCommand()
     LoadSeries(window);
     Control<QComboBox>(window, "cbWavelet")->setCurrentIndex(wavelet);
     Control<QLineEdit>(window, edit.toLatin1().constData())->setText(text);
+    bool barHidden = false;
+    Dialogs.WhileBoxShows = [&] { barHidden = Control<QProgressBar>(window, "pbWork")->isHidden(); };
 
     QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
     QCOMPARE(Dialogs.Boxes.size(), 1);
+    QVERIFY(barHidden); // no busy bar animating behind the box
     QCOMPARE(Dialogs.Boxes[0].Title, u"1d Tulvo"_qs);
     QCOMPARE(Dialogs.Boxes[0].Button, QMessageBox::Ok);
     QCOMPARE(Dialogs.Boxes[0].Text, u"'"_qs + text + u"' is not a valid floating point value."_qs);
