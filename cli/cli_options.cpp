@@ -307,8 +307,8 @@ Options (defaults are the window's):
                            and in label units (empty when the labels are uneven), cone
                            half-width in samples; 2d: a line per frame with its wavelength
   --axes                   1d: scale and period rulers, label ruler and legend values
-                           around the picture (PNG or BMP output)
-  --coi                    1d: the cone of influence shaded over the bands (PNG or BMP)
+                           around the picture (a full-colour output: not GIF)
+  --coi                    1d: the cone of influence shaded over the bands (not GIF)
 
 Numbers on the command line are written with a point. Progress goes to stderr: one line
 updated in place on a terminal, otherwise one line per phase.

@@ -362,6 +362,8 @@ TEST_F(CliRun, AxesSurroundThePictureAndTheConeShadesOnlyNearTheEnds)
     ASSERT_EQ(Run(common + Path("plain.png") + "'").Status, 0);
     ASSERT_EQ(Run(common + Path("axes.png") + "' --axes").Status, 0);
     ASSERT_EQ(Run(common + Path("cone.png") + "' --coi").Status, 0);
+    ASSERT_EQ(Run(common + Path("axes.tif") + "' --axes --coi").Status, 0); // any full-colour format
+    EXPECT_GT(fs::file_size(Path("axes.tif")), 0u);
     const QImage plain(QString::fromStdString(Path("plain.png")));
     const QImage axes(QString::fromStdString(Path("axes.png")));
     const QImage cone(QString::fromStdString(Path("cone.png")));
