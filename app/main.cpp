@@ -3,6 +3,7 @@
 // all of them.
 
 #include "app/error_report.h"
+#include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
 #include "imaging/imagick.h"
 #include "app/tfm_main.h"
@@ -11,6 +12,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
+
+#include <cstdio>
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +27,12 @@ int main(int argc, char* argv[])
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 
     TQtDialogs dialogs;
+    if (const std::string problem = MemoryLimitProblem(); !problem.empty()) {
+        std::fprintf(stderr, "tulvo1d: %s\n", problem.c_str());
+        dialogs.ShowError(nullptr, QString::fromLatin1(kApplicationTitle),
+                          QString::fromStdString(problem), QMessageBox::Ok);
+        return 2;
+    }
     Tfm_main window(dialogs);
     window.show();
     const QStringList arguments = QApplication::arguments();

@@ -4,6 +4,7 @@
 #include "cli/console.h"
 #include "cli/qt_chatter.h"
 #include "cli/signal_cancel.h"
+#include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
 #include "imaging/imagick.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         const TCliOptions options = ParseCommandLine(args);
+        const std::string limitProblem = MemoryLimitProblem();
+        if (!limitProblem.empty() && (options.Mode == TCliMode::OneD || options.Mode == TCliMode::TwoD))
+            throw EUsage(limitProblem);
         ConfigureConsole(options.Quiet);
         return Run(options);
     } catch (const EUsage& e) {

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -37,15 +38,19 @@ std::size_t AvailableBytes()
     return std::numeric_limits<std::size_t>::max();
 }
 
-// TULVO_MEMORY_LIMIT (bytes) caps the budget: on a shared machine, and for tests that must
-// not depend on what other programs use at the moment.
+constexpr char kLimitVariable[] = "TULVO_MEMORY_LIMIT";
+
+// TULVO_MEMORY_LIMIT caps the budget: on a shared machine, and for tests that must not depend
+// on what other programs use at the moment.
 std::size_t ConfiguredLimit()
 {
-    const char* text = std::getenv("TULVO_MEMORY_LIMIT");
-    std::size_t limit = 0;
-    if (!text || std::from_chars(text, text + std::strlen(text), limit).ec != std::errc())
+    const char* text = std::getenv(kLimitVariable);
+    if (!text || *text == '\0')
         return std::numeric_limits<std::size_t>::max();
-    return limit;
+    const std::optional<std::size_t> limit = ParseByteCount(text);
+    if (!limit)
+        throw EGeneric(MemoryLimitProblem());
+    return *limit;
 }
 
 } // namespace
@@ -64,6 +69,38 @@ std::size_t CheckedAdd(std::size_t a, std::size_t b, const char* what)
     if (__builtin_add_overflow(a, b, &sum))
         ThrowTooLarge(what);
     return sum;
+}
+
+std::optional<std::size_t> ParseByteCount(std::string_view text)
+{
+    std::size_t count = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+    if (error != std::errc() || end == text.data())
+        return std::nullopt;
+    const std::string_view unit = text.substr(static_cast<std::size_t>(end - text.data()));
+    if (unit.empty())
+        return count;
+    if (unit.size() != 1)
+        return std::nullopt;
+    const std::string_view units = "kmg";
+    const std::size_t power = units.find(static_cast<char>(std::tolower(static_cast<unsigned char>(unit[0]))));
+    if (power == std::string_view::npos)
+        return std::nullopt;
+    std::size_t bytes = count;
+    for (std::size_t i = 0; i <= power; ++i)
+        if (__builtin_mul_overflow(bytes, std::size_t{1024}, &bytes))
+            return std::nullopt;
+    return bytes;
+}
+
+std::string MemoryLimitProblem()
+{
+    const char* text = std::getenv(kLimitVariable);
+    if (!text || *text == '\0' || ParseByteCount(text))
+        return {};
+    return std::string(kLimitVariable) + " is \"" + text +
+           "\": it should be a whole number of bytes, optionally followed by K, M or G "
+           "(for example 800000000 or 750M)";
 }
 
 std::size_t MemoryBudget() { return std::min(AvailableBytes() / 4 * 3, ConfiguredLimit()); }

@@ -45,11 +45,12 @@ class CliBatchUse : public testing::Test {
 protected:
     std::string Path(const std::string& name) const { return folder_.File(name); }
 
-    TOutcome Run(const std::string& args) const
+    // `environment`: shell assignments put before the command ("NAME=value ").
+    TOutcome Run(const std::string& args, const std::string& environment = {}) const
     {
         const std::string out = Path("stdout.txt"), err = Path("stderr.txt");
-        const std::string command = std::string(TULVO_CLI) + " " + args + " >'" + out +
-                                    "' 2>'" + err + "'";
+        const std::string command = environment + std::string(TULVO_CLI) + " " + args + " >'" +
+                                    out + "' 2>'" + err + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(out), ReadText(err)};
     }
@@ -205,6 +206,25 @@ TEST_F(CliBatchUse, ManyFilesResultsStayInsideTheOutputFolder)
     EXPECT_TRUE(fs::exists(Path("box/out/a/RESULT.TIFF")));
     EXPECT_EQ(run.Stderr, "tulvo1d-cli: warning: " + dots + ": the name \"..\" would not stay "
                           "inside the output folder; its result is named \"_..\"\n");
+}
+
+// A limit that is no byte count was once read as 1 byte, 0 or no limit at all.
+TEST_F(CliBatchUse, MemoryLimitIsReadStrictly)
+{
+    const std::string input = WriteTable("small.txt", 40, 1);
+    const std::string run = "1d '" + input + "' -o '" + Path("x.png") + "' --steps 30 --quiet";
+    for (const char* bad : {"1e9", "0x100", "-1", " 5000", "abc"}) {
+        const TOutcome outcome = Run(run, "TULVO_MEMORY_LIMIT='" + std::string(bad) + "' ");
+        EXPECT_EQ(outcome.Status, 2) << bad;
+        EXPECT_NE(outcome.Stderr.find("tulvo1d-cli: TULVO_MEMORY_LIMIT is \"" + std::string(bad) +
+                                      "\": it should be"),
+                  std::string::npos)
+            << outcome.Stderr;
+    }
+    const TOutcome tiny = Run(run, "TULVO_MEMORY_LIMIT=1K ");
+    EXPECT_EQ(tiny.Status, 1);
+    EXPECT_NE(tiny.Stderr.find("1.0 KiB available"), std::string::npos) << tiny.Stderr;
+    EXPECT_EQ(Run(run, "TULVO_MEMORY_LIMIT=1G ").Status, 0);
 }
 
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.
