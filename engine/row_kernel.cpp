@@ -42,6 +42,35 @@ TULVO_WIDE_VECTORS void TimesOddPart(const TComplex* bins, const double* plus,
     }
 }
 
+// o[k] = bins[k] x values[k] / i: the bins times the odd part of the analytic form of an
+// even wavelet, which equals its even part at positive frequencies.
+TULVO_WIDE_VECTORS void TimesAnalyticOddPart(const TComplex* bins, const double* values,
+                                             std::size_t count, TComplex* o)
+{
+    for (std::size_t k = 0; k < count; ++k)
+        o[k] = {bins[k].Im * values[k], -bins[k].Re * values[k]};
+}
+
+// re[j] = (re[j]^2 + im[j]^2) x factor; im null: re[j]^2 x factor.
+TULVO_WIDE_VECTORS void SquaredModuli(double* re, const double* im, std::size_t count,
+                                      double factor)
+{
+    if (!im) {
+        for (std::size_t j = 0; j < count; ++j)
+            re[j] = re[j] * re[j] * factor;
+        return;
+    }
+    for (std::size_t j = 0; j < count; ++j)
+        re[j] = (re[j] * re[j] + im[j] * im[j]) * factor;
+}
+
+// re[j] = sqrt(re[j]^2 + im[j]^2) x factor.
+TULVO_WIDE_VECTORS void Moduli(double* re, const double* im, std::size_t count, double factor)
+{
+    for (std::size_t j = 0; j < count; ++j)
+        re[j] = std::sqrt(re[j] * re[j] + im[j] * im[j]) * factor;
+}
+
 // row[0..n) = values[0..n), bypassing the cache where the processor can: a matrix larger
 // than the cache would otherwise be read from memory before every line is written over.
 void StreamRow(const double* values, std::size_t n, double* row)
@@ -96,69 +125,108 @@ void TRowKernel::AllValues(double scale, double* plus, double* minus) const
 }
 
 void TRowKernel::WeightBins(const TComplex* bins, std::size_t count, double scale, TComplex* e,
-                            TComplex* o, const TRowValues& made) const
+                            TComplex* o, TOddPart odd, const TRowValues& made) const
 {
-    if (made.Plus) {
-        const double* mirror = made.Minus ? made.Minus : made.Plus;
-        TimesEvenPart(bins, made.Plus, mirror, count, e);
-        if (o)
-            TimesOddPart(bins, made.Plus, mirror, count, o);
-        return;
-    }
-    double plus[kBlock], minus[kBlock];
-    const double* mirror = Even() ? plus : minus;
-    // The wavelet's exponents are parabolas in the frequency, so the bins where it is not
-    // zero form one stretch: after values, a block of zeros means zeros to the end.
-    bool hadValues = false, pastValues = false;
-    for (std::size_t b = 0; b < count; b += kBlock) {
-        const std::size_t m = std::min(kBlock, count - b);
-        const double* p = kZeroValues.data();
-        const double* q = p;
-        if (!pastValues) {
-            Values(b, m, scale, plus, minus);
-            const bool any = AnyValue(plus, m) || (!Even() && AnyValue(minus, m));
-            pastValues = hadValues && !any;
-            hadValues = hadValues || any;
-            p = plus;
-            q = mirror;
-        }
+    const auto weight = [&](std::size_t b, std::size_t m, const double* p, const double* q) {
         TimesEvenPart(bins + b, p, q, m, e + b);
-        if (o)
+        if (odd == TOddPart::Own)
             TimesOddPart(bins + b, p, q, m, o + b);
+        else if (odd == TOddPart::Analytic)
+            TimesAnalyticOddPart(bins + b, p, m, o + b);
+    };
+    if (made.Plus) {
+        weight(0, count, made.Plus, made.Minus ? made.Minus : made.Plus);
+    } else {
+        double plus[kBlock], minus[kBlock];
+        const double* mirror = Even() ? plus : minus;
+        // The wavelet's exponents are parabolas in the frequency, so the bins where it is not
+        // zero form one stretch: after values, a block of zeros means zeros to the end.
+        bool hadValues = false, pastValues = false;
+        for (std::size_t b = 0; b < count; b += kBlock) {
+            const std::size_t m = std::min(kBlock, count - b);
+            const double* p = kZeroValues.data();
+            const double* q = p;
+            if (!pastValues) {
+                Values(b, m, scale, plus, minus);
+                const bool any = AnyValue(plus, m) || (!Even() && AnyValue(minus, m));
+                pastValues = hadValues && !any;
+                hadValues = hadValues || any;
+                p = plus;
+                q = mirror;
+            }
+            weight(b, m, p, q);
+        }
+    }
+    if (odd == TOddPart::Analytic) {
+        // Bin 0, and bin n / 2 of an even length, are their own mirror: real in the analytic
+        // form as in the wavelet.
+        o[0] = {0.0, 0.0};
+        const std::size_t n = static_cast<std::size_t>(T.Len());
+        if (n % 2 == 0 && n / 2 < count)
+            o[n / 2] = {0.0, 0.0};
     }
 }
 
-double* TRowKernel::RowInBuffer(const TComplex* bins, double scale, bool l1Norm, bool phase,
+void TRowKernel::PartsInBuffers(const TComplex* bins, double scale, TOddPart odd,
                                 T1WaveTransformer::TWorkspace& w, const TRowValues& made) const
 {
     const std::size_t n = static_cast<std::size_t>(T.Len());
-    // The phase: Morlet's only (that of the difference of Gaussians takes the complex route).
-    if (phase && !w.Odd) {
+    if (odd != TOddPart::None && !w.Odd) {
         w.Odd = AllocateComplex(w.Bins, "the transform buffers");
         w.Imag = AllocateReal(n, "the transform buffers");
     }
     TComplex* e = w.Even.get();
-    WeightBins(bins, w.Bins, scale, e, phase ? w.Odd.get() : nullptr, made);
+    WeightBins(bins, w.Bins, scale, e, odd != TOddPart::None ? w.Odd.get() : nullptr, odd, made);
+    T.BackwardRealFFT(e, w.Real.get());
+    if (odd != TOddPart::None)
+        T.BackwardRealFFT(w.Odd.get(), w.Imag.get());
+}
+
+double* TRowKernel::RowInBuffer(const TComplex* bins, double scale, const TRowForm& form,
+                                T1WaveTransformer::TWorkspace& w, const TRowValues& made) const
+{
+    if (form.Modulus != TRowModulus::None)
+        return ModulusInBuffer(bins, scale, form, w, made);
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    // The phase: Morlet's only (that of the difference of Gaussians takes the complex route).
+    PartsInBuffers(bins, scale, form.Phase ? TOddPart::Own : TOddPart::None, w, made);
     double* re = w.Real.get();
-    T.BackwardRealFFT(e, re);
-    if (!phase) {
-        if (!l1Norm)
+    if (!form.Phase) {
+        if (!form.L1Norm)
             ScaledValues(re, n, scale, re);
         return re;
     }
-    T.BackwardRealFFT(w.Odd.get(), w.Imag.get());
     const double* im = w.Imag.get();
     for (std::size_t j = 0; j < n; ++j)
         re[j] = std::atan2(im[j], re[j]);
     return re;
 }
 
-void TRowKernel::Row(const TComplex* bins, double scale, bool l1Norm, bool phase,
+double* TRowKernel::ModulusInBuffer(const TComplex* bins, double scale, const TRowForm& form,
+                                    T1WaveTransformer::TWorkspace& w,
+                                    const TRowValues& made) const
+{
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    // The difference of Gaussians' squared modulus is that of its real W: no odd part.
+    const TOddPart odd = !Even() ? TOddPart::Own
+                         : form.Modulus == TRowModulus::Envelope ? TOddPart::Analytic
+                                                                  : TOddPart::None;
+    PartsInBuffers(bins, scale, odd, w, made);
+    double* re = w.Real.get();
+    const double* im = odd == TOddPart::None ? nullptr : w.Imag.get();
+    if (form.Modulus == TRowModulus::Squared)
+        SquaredModuli(re, im, n, form.Factor);
+    else
+        Moduli(re, im, n, form.Factor);
+    return re;
+}
+
+void TRowKernel::Row(const TComplex* bins, double scale, const TRowForm& form,
                      T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made,
                      bool stream, TBlockStats* stats, bool moments) const
 {
     const std::size_t n = static_cast<std::size_t>(T.Len());
-    const double* values = RowInBuffer(bins, scale, l1Norm, phase, w, made);
+    const double* values = RowInBuffer(bins, scale, form, w, made);
     if (stats)
         *stats = BlockStatsOf(values, n, moments);
     if (stream)

@@ -11,6 +11,25 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+
+// The rows of the power and amplitude analyses: the modulus of the complex transform W rather
+// than its real part. Morlet's W is complex; the difference of Gaussians' W is real, and its
+// envelope is the modulus of its analytic form (the spectrum doubled at positive frequencies and
+// zero at negative ones), whose real part is W.
+enum class TRowModulus : std::uint8_t {
+    None,    // the real part or the phase
+    Squared, // |W|^2 (for the difference of Gaussians W^2)
+    Envelope // |W|, of the analytic form for the difference of Gaussians
+};
+
+// What a row holds and how it is weighted.
+struct TRowForm {
+    bool L1Norm = true;  // the real part as it is; false: times the scale
+    bool Phase = false;  // arg W instead of the real part
+    TRowModulus Modulus = TRowModulus::None; // when set, L1Norm and Phase are not read
+    double Factor = 1.0; // the modulus rows' values are multiplied by it
+};
 
 // A row's wavelet values made beforehand (TRowWeights), or none.
 struct TRowValues {
@@ -37,7 +56,7 @@ struct TRowKernel {
 
     // The row of `scale` into `row`, streamed past the cache when `stream`, and its
     // statistics into `stats` when given (from the buffer, while it is in the cache).
-    void Row(const TComplex* bins, double scale, bool l1Norm, bool phase,
+    void Row(const TComplex* bins, double scale, const TRowForm& form,
              T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made = {},
              bool stream = false, TBlockStats* stats = nullptr, bool moments = false) const;
 
@@ -49,13 +68,22 @@ private:
     // mirrors into `minus` unless it is even; count is at most kBlock.
     void Values(std::size_t begin, std::size_t count, double scale, double* plus,
                 double* minus) const;
+    // Which odd part a row needs: none, the wavelet's own, or that of the analytic form of an
+    // even wavelet (its even part again, but zero at the bins that are their own mirror).
+    enum class TOddPart { None, Own, Analytic };
     // The series' bins times the even part of the wavelet into `e`, and times its odd part
-    // into `o` when given; from the values of `made` when given, else made here.
+    // into `o` unless `odd` is None; from the values of `made` when given, else made here.
     void WeightBins(const TComplex* bins, std::size_t count, double scale, TComplex* e,
-                    TComplex* o, const TRowValues& made) const;
-    // The row of `scale` in the workspace's real buffer (which it returns).
-    double* RowInBuffer(const TComplex* bins, double scale, bool l1Norm, bool phase,
+                    TComplex* o, TOddPart odd, const TRowValues& made) const;
+    // The real and imaginary parts of the row of `scale` in the workspace's real and
+    // imaginary buffers; the imaginary part only for an odd part other than None.
+    void PartsInBuffers(const TComplex* bins, double scale, TOddPart odd,
                         T1WaveTransformer::TWorkspace& w, const TRowValues& made) const;
+    // The row of `scale` in the workspace's real buffer (which it returns).
+    double* RowInBuffer(const TComplex* bins, double scale, const TRowForm& form,
+                        T1WaveTransformer::TWorkspace& w, const TRowValues& made) const;
+    double* ModulusInBuffer(const TComplex* bins, double scale, const TRowForm& form,
+                            T1WaveTransformer::TWorkspace& w, const TRowValues& made) const;
 };
 
 // The kernel of the real route for `Wave`; neither pointer set when it has none.

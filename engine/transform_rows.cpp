@@ -81,7 +81,7 @@ void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
     }
     const T1WaveTransformer::WorkspaceHandle work = Transformer.TakeWorkspace();
     Transformer.SeriesBins(Series, *work, work->SeriesBins.get());
-    kernel.Row(work->SeriesBins.get(), Scale, L1Norm, Phase, *work, Row);
+    kernel.Row(work->SeriesBins.get(), Scale, TRowForm{L1Norm, Phase}, *work, Row);
 }
 
 void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
@@ -90,7 +90,10 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
     const std::size_t n = static_cast<std::size_t>(Transformer.Len());
     const std::vector<double>& scales = *Request.Scales;
     const TRowKernel kernel = KernelFor(Transformer, Wave);
-    const bool real = RealRoute(kernel, Request.Phase);
+    const bool modulus = Request.Modulus != TRowModulus::None;
+    if (modulus && !kernel.Morlet && !kernel.Dog)
+        throw std::invalid_argument("TransformRows: a modulus needs Morlet or the DoG wavelet");
+    const bool real = modulus || RealRoute(kernel, Request.Phase);
     const T1WaveTransformer::WorkspaceHandle first = Transformer.TakeWorkspace();
     // Every row starts from the same transform of the series, made once: bit for bit what
     // each row would compute again.
@@ -122,8 +125,10 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                 if (real) {
                     const TRowValues made =
                         weights ? TRowValues{weights->Plus(k), weights->Minus(k)} : TRowValues{};
-                    kernel.Row(bins, scales[k], Request.L1Norm, Request.Phase, *work, row, made,
-                               stream, stats, Request.Moments);
+                    const TRowForm form{Request.L1Norm, Request.Phase, Request.Modulus,
+                                        Request.RowFactors ? (*Request.RowFactors)[k] : 1.0};
+                    kernel.Row(bins, scales[k], form, *work, row, made, stream, stats,
+                               Request.Moments);
                     continue;
                 }
                 ComplexRow(Transformer, Wave, spectrum, scales[k], Request.L1Norm,

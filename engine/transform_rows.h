@@ -3,6 +3,7 @@
 // between the cores, and the matrix of a series over a scale grid.
 
 #include "engine/analysis_params.h"
+#include "engine/row_kernel.h"
 #include "engine/stats.h"
 #include "engine/transformer1d.h"
 
@@ -24,6 +25,11 @@ struct TRowsRequest {
     const std::vector<double>* Scales = nullptr; // one row each, in order
     bool L1Norm = true;
     bool Phase = false;
+    // The power and amplitude analyses' rows (Morlet and the difference of Gaussians only):
+    // when set, L1Norm and Phase are not read, and row k is multiplied by RowFactors[k] (or 1
+    // when RowFactors is null).
+    TRowModulus Modulus = TRowModulus::None;
+    const std::vector<double>* RowFactors = nullptr;
     // The wavelet's values made beforehand, or null; used when they serve these scales.
     const TRowWeights* Weights = nullptr;
     double* Coefs = nullptr; // Scales x Len values, each row written by the thread that makes it
