@@ -1,0 +1,44 @@
+#pragma once
+// The power analysis of one series: its wavelet power relative to white noise at every row,
+// the AR(1) background it is tested against, the local and global significance levels and the
+// global wavelet spectrum (each row's time mean of the power).
+
+#include "engine/analysis_params.h"
+#include "engine/transformer1d.h"
+#include "inference/noise_levels.h"
+
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+struct TPowerRequest {
+    const std::vector<double>* Scales = nullptr; // one row each, in order
+    // The background's lag-1 coefficient; NaN: estimated from the series (EstimateAR1).
+    double Alpha = std::numeric_limits<double>::quiet_NaN();
+    double Level = 0.95; // of the significance levels
+    // Told of finished rows and asked whether to stop; may be null.
+    TCommandProgress* Progress = nullptr;
+};
+
+struct TSeriesPower {
+    double Alpha = 0;    // the background's coefficient, given or estimated
+    double Mean = 0;     // of the series, removed before the transform
+    double Variance = 0; // of the series about its mean
+    std::vector<TNoiseLevels> Levels;      // per row
+    std::vector<double> PointThresholds;   // per row: significant above, at the level
+    std::vector<double> Global;            // per row: the time mean of the power
+    std::vector<double> GlobalThresholds;  // per row: the global spectrum's level
+};
+
+// The power of `series` (the transformer's length) relative to white noise, row by row into
+// `power` (Scales x Len values), and what it is tested against. Rows are shared between the
+// cores. Morlet or the Gaussian difference only; at least four samples.
+TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& wave,
+                          const std::vector<double>& series, const TPowerRequest& request,
+                          double* power);
+
+// What the power is tested against, for a series already centred: the background of `alpha`,
+// its levels and thresholds; Global is left empty.
+TSeriesPower PowerBackground(const T1WaveTransformer& transformer, const TWave1D& wave,
+                             const std::vector<double>& scales, double alpha, double level,
+                             std::size_t samples);
