@@ -235,6 +235,19 @@ void TRowKernel::Row(const TComplex* bins, double scale, const TRowForm& form,
         std::copy(values, values + n, row);
 }
 
+void TRowKernel::ComplexRow(const TComplex* bins, double scale, double factor,
+                            T1WaveTransformer::TWorkspace& w, double* re, double* im,
+                            const TRowValues& made) const
+{
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    PartsInBuffers(bins, scale, Even() ? TOddPart::None : TOddPart::Own, w, made);
+    ScaledValues(w.Real.get(), n, factor, re);
+    if (Even())
+        std::fill(im, im + n, 0.0);
+    else
+        ScaledValues(w.Imag.get(), n, factor, im);
+}
+
 TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave)
 {
     return {Transformer, dynamic_cast<const TMorlet1D*>(&Wave),

@@ -60,6 +60,12 @@ struct TRowKernel {
              T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made = {},
              bool stream = false, TBlockStats* stats = nullptr, bool moments = false) const;
 
+    // The complex row of `scale` times `factor`: its real part into `re`, its imaginary part
+    // into `im` (zeros for the Gaussian difference, whose W is real).
+    void ComplexRow(const TComplex* bins, double scale, double factor,
+                    T1WaveTransformer::TWorkspace& w, double* re, double* im,
+                    const TRowValues& made = {}) const;
+
 private:
     // The spectrum at the frequencies omega[0..count) x scale, into `values`.
     void Spectra(const double* omega, std::size_t count, double scale, double* values,

@@ -30,7 +30,7 @@ void StoreRow(const TComplex* Buf, int n, double Scale, bool L1Norm, bool Phase,
 // phase of the difference of Gaussians: that phase is 0 or +-pi, and which of +pi and -pi a
 // negative value gets is decided by the rounding noise of the imaginary part, so it is made
 // exactly as the whole complex transform makes it.
-void ComplexRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+void ComplexRouteRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                 const TComplex* SeriesSpectrum, double Scale, bool L1Norm, bool Phase,
                 TComplex* Buf, double* Row)
 {
@@ -90,10 +90,10 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
     const std::size_t n = static_cast<std::size_t>(Transformer.Len());
     const std::vector<double>& scales = *Request.Scales;
     const TRowKernel kernel = KernelFor(Transformer, Wave);
-    const bool modulus = Request.Modulus != TRowModulus::None;
-    if (modulus && !kernel.Morlet && !kernel.Dog)
-        throw std::invalid_argument("TransformRows: a modulus needs Morlet or the DoG wavelet");
-    const bool real = modulus || RealRoute(kernel, Request.Phase);
+    const bool powerRows = Request.Modulus != TRowModulus::None || Request.Imag;
+    if (powerRows && !kernel.Morlet && !kernel.Dog)
+        throw std::invalid_argument("TransformRows: power rows need Morlet or the DoG wavelet");
+    const bool real = powerRows || RealRoute(kernel, Request.Phase);
     const T1WaveTransformer::WorkspaceHandle first = Transformer.TakeWorkspace();
     // Every row starts from the same transform of the series, made once: bit for bit what
     // each row would compute again.
@@ -122,17 +122,22 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
             for (std::size_t k = begin; k < end; ++k) {
                 double* row = Request.Coefs + k * n;
                 TBlockStats* stats = Request.RowStats ? &(*Request.RowStats)[k] : nullptr;
+                const double factor = Request.RowFactors ? (*Request.RowFactors)[k] : 1.0;
+                const TRowValues made =
+                    weights ? TRowValues{weights->Plus(k), weights->Minus(k)} : TRowValues{};
+                if (Request.Imag) {
+                    kernel.ComplexRow(bins, scales[k], factor, *work, row, Request.Imag + k * n,
+                                      made);
+                    continue;
+                }
                 if (real) {
-                    const TRowValues made =
-                        weights ? TRowValues{weights->Plus(k), weights->Minus(k)} : TRowValues{};
-                    const TRowForm form{Request.L1Norm, Request.Phase, Request.Modulus,
-                                        Request.RowFactors ? (*Request.RowFactors)[k] : 1.0};
+                    const TRowForm form{Request.L1Norm, Request.Phase, Request.Modulus, factor};
                     kernel.Row(bins, scales[k], form, *work, row, made, stream, stats,
                                Request.Moments);
                     continue;
                 }
-                ComplexRow(Transformer, Wave, spectrum, scales[k], Request.L1Norm,
-                           Request.Phase, complexBuf, row);
+                ComplexRouteRow(Transformer, Wave, spectrum, scales[k], Request.L1Norm,
+                                Request.Phase, complexBuf, row);
                 if (stats)
                     *stats = BlockStatsOf(row, n, Request.Moments);
             }

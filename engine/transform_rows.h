@@ -30,6 +30,10 @@ struct TRowsRequest {
     // when RowFactors is null).
     TRowModulus Modulus = TRowModulus::None;
     const std::vector<double>* RowFactors = nullptr;
+    // The complex rows (Morlet and the difference of Gaussians only): when given, Coefs gets
+    // the real parts and Imag the imaginary parts, each times RowFactors[k]; L1Norm, Phase,
+    // Modulus and RowStats are not read.
+    double* Imag = nullptr;
     // The wavelet's values made beforehand, or null; used when they serve these scales.
     const TRowWeights* Weights = nullptr;
     double* Coefs = nullptr; // Scales x Len values, each row written by the thread that makes it

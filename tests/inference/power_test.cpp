@@ -157,4 +157,48 @@ TEST(AmplitudeRows, EnvelopeOfTheRealWaveletBoundsItsTransform)
     EXPECT_LT(worst, 1e-9);
 }
 
+// The complex rows, the squared modulus and the phase are one transform seen three ways.
+TEST(ComplexRows, AgreeWithThePowerAndThePhaseRows)
+{
+    const int n = 777;
+    const T1WaveTransformer transformer(n);
+    TNormalSource source(4);
+    std::vector<double> series(n);
+    FillAR1(source, 0.5, series.data(), n);
+    const std::vector<double> scales = {1.3, 7.0, 60.0};
+    const std::vector<double> factors = {2.0, 0.5, 3.0};
+    for (const TWaveletShape& shape : kShapes) {
+        SCOPED_TRACE(Name(shape));
+        const auto wave = MakeWave(shape);
+        const std::size_t size = scales.size() * n;
+        std::vector<double> re(size), im(size), squared(size), phase(size);
+        TRowsRequest rows;
+        rows.Series = series.data();
+        rows.Scales = &scales;
+        rows.RowFactors = &factors;
+        rows.Coefs = re.data();
+        rows.Imag = im.data();
+        TransformRows(transformer, *wave, rows);
+        rows.Imag = nullptr;
+        rows.Modulus = TRowModulus::Squared;
+        rows.Coefs = squared.data();
+        TransformRows(transformer, *wave, rows);
+        rows.Modulus = TRowModulus::None;
+        rows.Phase = true;
+        rows.Coefs = phase.data();
+        TransformRows(transformer, *wave, rows);
+        const bool real = shape.Kind == wkGaussian;
+        for (std::size_t i = 0; i < size; ++i) {
+            const double f = factors[i / n];
+            const double modulus2 = re[i] * re[i] + im[i] * im[i];
+            ASSERT_NEAR(modulus2 / f, squared[i], 1e-12 * (1 + squared[i]));
+            if (real)
+                ASSERT_EQ(im[i], 0.0);
+            else if (modulus2 > 1e-20)
+                ASSERT_NEAR(std::remainder(std::atan2(im[i], re[i]) - phase[i], kTwoPi), 0.0,
+                            1e-9);
+        }
+    }
+}
+
 } // namespace
