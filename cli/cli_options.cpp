@@ -104,7 +104,9 @@ double ParseFieldValue(const TFieldTexts& texts, TArgs& args)
 bool ParseParameterOption(const std::string& option, TArgs& args, TCliOptions& o)
 {
     for (const TFieldTexts& texts : ParameterTexts()) {
-        if (texts.Option != option || (texts.OneDOnly && o.Mode != TCliMode::OneD))
+        const bool named = texts.Option == option ||
+                           (!texts.OldOption.empty() && texts.OldOption == option);
+        if (!named || (texts.OneDOnly && o.Mode != TCliMode::OneD))
             continue;
         SetFieldValue(o.Params, texts.Field, ParseFieldValue(texts, args));
         return true;
@@ -280,10 +282,10 @@ std::string ParameterUsageLines()
 std::string UsageText()
 {
     return R"(Usage:
-  tulvo1d-cli 1d INPUT -o OUTPUT [options] [--steps N] [--l2] [--coefs FILE.npy] [--raw-coefs FILE.npy]
-      [--scales FILE.csv] [--axes] [--coi]
-  tulvo1d-cli 1d INPUT... --out-dir DIR [--format png|bmp|gif] [options] [--steps N] [--l2]
-      [--axes] [--coi]
+  tulvo1d-cli 1d INPUT -o OUTPUT [options] [--steps N] [--scale-weight] [--coefs FILE.npy]
+      [--raw-coefs FILE.npy] [--scales FILE.csv] [--axes] [--coi]
+  tulvo1d-cli 1d INPUT... --out-dir DIR [--format png|bmp|gif] [options] [--steps N]
+      [--scale-weight] [--axes] [--coi]
   tulvo1d-cli 2d INPUT [--out-dir DIR] [options] [--scales FILE.csv]
   tulvo1d-cli 2d INPUT... --out-dir DIR [options]
   tulvo1d-cli --help | --version

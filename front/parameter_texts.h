@@ -14,9 +14,11 @@ struct TFieldTexts {
     std::vector<std::string> Captions;    // a choice's items as the window shows them
     std::string Option;                   // the batch tool's option
     std::vector<std::string> ChoiceWords; // a choice's items on the command line
-    double FlagSets = 1;                  // a flag option sets this value (--l2 clears L1Norm)
+    double FlagSets = 1;                  // a flag option sets this value (--scale-weight
+                                          // clears L1Norm)
     bool OneDOnly = false;                // the option exists for 1d runs only
     std::string Help;                     // the usage line after the option and its value
+    std::string OldOption = {};           // an earlier name of the option, still accepted
 };
 
 // In the order of kAllParamFields.
