@@ -188,9 +188,15 @@ double* TRowKernel::RowInBuffer(const TComplex* bins, double scale, const TRowFo
     if (form.Modulus != TRowModulus::None)
         return ModulusInBuffer(bins, scale, form, w, made);
     const std::size_t n = static_cast<std::size_t>(T.Len());
-    // The phase: Morlet's only (that of the difference of Gaussians takes the complex route).
-    PartsInBuffers(bins, scale, form.Phase ? TOddPart::Own : TOddPart::None, w, made);
     double* re = w.Real.get();
+    if (form.Phase && Even()) {
+        // The difference of Gaussians is real and even: a real series' transform is real and
+        // has no phase. Its rows are flat (0), not the angle of an imaginary part that only
+        // rounding makes (0 or +-pi by the noise's sign).
+        std::fill(re, re + n, 0.0);
+        return re;
+    }
+    PartsInBuffers(bins, scale, form.Phase ? TOddPart::Own : TOddPart::None, w, made);
     if (!form.Phase) {
         if (!form.L1Norm)
             ScaledValues(re, n, scale, re);
@@ -254,7 +260,7 @@ TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave)
             dynamic_cast<const TSDog1D*>(&Wave)};
 }
 
-bool RealRoute(const TRowKernel& kernel, bool Phase)
+bool RealRoute(const TRowKernel& kernel)
 {
-    return kernel.Morlet || (kernel.Dog && !Phase);
+    return kernel.Morlet || kernel.Dog;
 }

@@ -95,6 +95,5 @@ private:
 // The kernel of the real route for `Wave`; neither pointer set when it has none.
 TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave);
 
-// Whether the real route makes these rows: Morlet's always, the difference of Gaussians'
-// but for its phase.
-bool RealRoute(const TRowKernel& kernel, bool Phase);
+// Whether the real route makes the rows: for Morlet and the difference of Gaussians.
+bool RealRoute(const TRowKernel& kernel);

@@ -26,10 +26,7 @@ void StoreRow(const TComplex* Buf, int n, double Scale, bool L1Norm, bool Phase,
     }
 }
 
-// The complex route, for wavelets whose spectrum the real route does not know and for the
-// phase of the difference of Gaussians: that phase is 0 or +-pi, and which of +pi and -pi a
-// negative value gets is decided by the rounding noise of the imaginary part, so it is made
-// exactly as the whole complex transform makes it.
+// The complex route, for wavelets whose spectrum the real route does not know.
 void ComplexRouteRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                 const TComplex* SeriesSpectrum, double Scale, bool L1Norm, bool Phase,
                 TComplex* Buf, double* Row)
@@ -66,12 +63,17 @@ std::size_t RowsPerClaim(std::size_t n) { return std::max<std::size_t>(1, 32768 
 
 } // namespace
 
+bool PhaseIsFlat(const TWave1D& Wave)
+{
+    return dynamic_cast<const TSDog1D*>(&Wave) != nullptr;
+}
+
 void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                   const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
                   double* Row)
 {
     const TRowKernel kernel = KernelFor(Transformer, Wave);
-    if (!RealRoute(kernel, Phase)) {
+    if (!RealRoute(kernel)) {
         const int n = Transformer.Len();
         for (int j = 0; j < n; ++j)
             Buf[j] = {Series[j], 0.0};
@@ -93,7 +95,7 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
     const bool powerRows = Request.Modulus != TRowModulus::None || Request.Imag;
     if (powerRows && !kernel.Morlet && !kernel.Dog)
         throw std::invalid_argument("TransformRows: power rows need Morlet or the DoG wavelet");
-    const bool real = powerRows || RealRoute(kernel, Request.Phase);
+    const bool real = RealRoute(kernel);
     const T1WaveTransformer::WorkspaceHandle first = Transformer.TakeWorkspace();
     // Every row starts from the same transform of the series, made once: bit for bit what
     // each row would compute again.

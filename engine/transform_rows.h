@@ -12,9 +12,13 @@
 
 class TRowWeights;
 
+// True when Wave's transform of a real series is real, so that it has no phase: its rows of
+// the phase are 0 throughout (the difference of Gaussians, whose spectrum is real and even).
+bool PhaseIsFlat(const TWave1D& Wave);
+
 // One row of the coefficient matrix: the first Len values of Series filtered at Scale, written
-// to Row as the phase (Phase), the real part (L1Norm) or the real part times the scale.
-// Buf is the caller's work buffer of Len values.
+// to Row as the phase (Phase; 0 where PhaseIsFlat), the real part (L1Norm) or the real part
+// times the scale. Buf is the caller's work buffer of Len values.
 void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                   const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
                   double* Row);

@@ -23,6 +23,11 @@
 
 namespace {
 
+// The difference of Gaussians is real and even: its transform of a real series is real, so
+// the bands of "3.фаза" are flat, and the closing text says why.
+constexpr const char* kNoImaginaryPart =
+    "O'k  (1.Gaussian has no imaginary part: the \"3.фаза\" bands are flat)";
+
 struct TSeriesSet {
     std::vector<std::string> Names;
     std::vector<std::vector<double>> Values; // each normalised to [0, 1]
@@ -102,6 +107,7 @@ struct TRunWork {
     // The scales of the step kind read last: series after series ask for the same ones.
     std::optional<int> GridKind;
     std::vector<double> Grid;
+    bool FlatPhase = false; // a series was asked for the phase the wavelet does not have
 };
 
 // The scales of `stepKind` for the run's shape, made again only when the kind changes.
@@ -148,6 +154,7 @@ TSeriesSettings ReadSeriesSettings(int k, TRunWork& run)
     const int outputKind = params.OutputKind();
     const bool l1Norm = params.L1Norm();
     TSeriesSettings settings{outputKind, l1Norm, RunScales(run, params.StepKind()), nullptr, {}};
+    run.FlatPhase = run.FlatPhase || (outputKind == okPhase && PhaseIsFlat(*run.Wave));
     if (params.WaveletContrast()) {
         if (!run.Contrast)
             run.Contrast.emplace(shape.Steps, shape.Width);
@@ -269,9 +276,11 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
     // the matrix is freed: the captions' font engines and glyphs are not made while it is
     // held, at the run's peak.
     const bool decorateInLanes = lanes > 1;
+    bool flatPhase = false;
     {
         TRunWork run(bands, MakeWavelet(params), params, progress, observer, decorateInLanes);
         AnalyseAllSeries(run, lanes);
+        flatPhase = run.FlatPhase;
     }
     if (!decorateInLanes) {
         std::optional<TCaptionWriter> names;
@@ -279,6 +288,6 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
             DecorateBand(static_cast<int>(k), bands, names);
     }
     DrawSampleLabels(spectrogram, marks, LabelRow(shape));
-    progress.SetStatusText("O'k");
+    progress.SetStatusText(flatPhase ? kNoImaginaryPart : "O'k");
     return result;
 }

@@ -81,14 +81,14 @@ std::vector<double> Rows(const T1WaveTransformer& transformer, const TWave1D& wa
 }
 
 // Weights made once for many series give the rows bit for bit; weights of other scales are
-// not used, nor are any on the complex route (the phase of the difference of Gaussians).
+// not used.
 TEST(RowWeights, RowsAreBitForBitThoseMadeWithout)
 {
     const TRouteCase cases[] = {
         {"morlet", std::make_shared<TMorlet1D>(6, 1), false},
         {"morlet phase", std::make_shared<TMorlet1D>(6, 1), true},
         {"dog", std::make_shared<TSDog1D>(1.25), false},
-        {"dog phase (complex route)", std::make_shared<TSDog1D>(1.25), true},
+        {"dog phase (flat)", std::make_shared<TSDog1D>(1.25), true},
     };
     const std::vector<double> scales{0.5, 3.0, 40.0, 2000.0, -7.0};
     const std::vector<double> others{0.5, 3.0, 41.0, 2000.0, -7.0};

@@ -62,7 +62,10 @@ TEST(WaveletTransform1D, AgreesWithDirectEvaluation)
                         const double re = static_cast<double>(ref[j].re);
                         const double im = static_cast<double>(ref[j].im);
                         const double magnitude = std::hypot(re, im);
-                        if (phase) {
+                        if (phase && PhaseIsFlat(*w.wave)) {
+                            // A real transform has no phase: flat, not the noise's angle.
+                            EXPECT_EQ(got, 0.0) << w.name << " n=" << n;
+                        } else if (phase) {
                             if (magnitude < 1e-6 * n)
                                 continue; // the phase of rounding noise means nothing
                             EXPECT_NEAR(WrappedDifference(got, std::atan2(im, re)), 0, 1e-9)

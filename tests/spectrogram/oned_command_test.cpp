@@ -3,10 +3,12 @@
 #include "picture/palette.h"
 #include "tests/spectrogram/table_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -130,6 +132,8 @@ TEST(DoTulvo1D, OutputKindsAndContrastStayInTheUnitRange)
                 p.OutputKind = static_cast<TOutputKind>(kind);
                 p.WaveletContrast = contrast;
                 p.WaveletKind = wavelet;
+                if (kind == okPhase && wavelet == wkGaussian)
+                    continue; // flat: see GaussianPhaseBandsAreFlatAndTheTextSaysWhy
                 TRun run;
                 RunAnalysis(run, table, p);
                 double lo = 1, hi = 0;
@@ -141,6 +145,44 @@ TEST(DoTulvo1D, OutputKindsAndContrastStayInTheUnitRange)
                 EXPECT_NEAR(lo, 0.0, 1e-15) << kind << contrast << wavelet;
                 EXPECT_NEAR(hi, 1.0, 1e-15) << kind << contrast << wavelet;
             }
+}
+
+// The difference of Gaussians is real and even: its transform has no imaginary part, so its
+// "3.фаза" is 0 throughout, the bands flat at the level of 0, and the closing text says why
+// (the angle of the rounding noise was a speckle of 0 and +-pi). Morlet's phase is a phase.
+TEST(DoTulvo1D, GaussianPhaseBandsAreFlatAndTheTextSaysWhy)
+{
+    const int w = 256, steps = 30;
+    const TDataTable table =
+        MakeTable("N", ckNumber, Counting(w), {Wave(w, 20), Wave(w, 7, 1)});
+    for (TWaveletKind wavelet : {wkGaussian, wkMorlet}) {
+        const bool flat = wavelet == wkGaussian;
+        TAnalysisParams p;
+        p.Steps = steps;
+        p.OutputKind = okPhase;
+        p.WaveletKind = wavelet;
+        TRun run;
+        RunAnalysis(run, table, p);
+        for (int k = 0; k < 2; ++k) {
+            const std::vector<double>& raw = run.Coefs.Raw.at(k);
+            const auto zeros = std::count(raw.begin(), raw.end(), 0.0);
+            EXPECT_EQ(zeros == static_cast<long>(raw.size()), flat) << wavelet << " series " << k;
+            std::set<int> levels;
+            for (int j = 0; j < steps; ++j)
+                for (int c = 60; c < w; ++c) {
+                    const int pixel = SpectrogramPixel(run.Picture, k * (steps + 1) + j, c);
+                    if (c % 30 != 0 && pixel != kBlackIndex && pixel != kWhiteIndex)
+                        levels.insert(pixel);
+                }
+            if (flat)
+                EXPECT_EQ(levels, std::set<int>{ColorIndex(0.0)}) << "series " << k;
+            else
+                EXPECT_GT(levels.size(), 8u) << "series " << k;
+        }
+        EXPECT_EQ(run.Progress.Texts.back(),
+                  flat ? "O'k  (1.Gaussian has no imaginary part: the \"3.фаза\" bands are flat)"
+                       : "O'k");
+    }
 }
 
 TEST(DoTulvo1D, BadParametersEndTheRunWithTheirError)
