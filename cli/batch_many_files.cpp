@@ -56,6 +56,12 @@ void CheckOutputNames(const std::vector<std::string>& inputs)
     }
 }
 
+// "1 file", "2 files".
+std::string Files(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " file" : " files");
+}
+
 void RunFiles(const TCliOptions& options, TTally& tally, TMemoryGate& gate)
 {
     const std::size_t count = options.Inputs.size();
@@ -72,7 +78,7 @@ void RunFiles(const TCliOptions& options, TTally& tally, TMemoryGate& gate)
         tally.Written += outcome == TJobOutcome::Written;
         const std::size_t done = ++tally.Done;
         if (ConsoleStyle() == TProgressStyle::Terminal)
-            PrintProgress(std::to_string(done) + " of " + std::to_string(count) + " files done");
+            PrintProgress(std::to_string(done) + " of " + Files(count) + " done");
     }
 }
 
@@ -105,11 +111,11 @@ int RunManyFiles(const TCliOptions& options)
     EndProgressLine();
     if (StopSignal() != 0) {
         PrintError("stopped; " + std::to_string(tally.Written) + " of " +
-                   std::to_string(options.Inputs.size()) + " files were written");
+                   Files(options.Inputs.size()) + " written");
         return StoppedExitStatus();
     }
     const std::size_t failed = tally.Failed;
-    std::printf("%zu files: %zu written, %zu failed\n", options.Inputs.size(),
+    std::printf("%s: %zu written, %zu failed\n", Files(options.Inputs.size()).c_str(),
                 tally.Written.load(), failed);
     return failed > 0 ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "cli/console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <unistd.h>
@@ -47,6 +48,16 @@ void PrintError(const std::string& text)
     std::fprintf(stderr, "%s%s\n", kCliPrefix, text.c_str());
 }
 
+void PrintErrorLines(const std::string& text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        PrintError(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+}
+
 void PrintWarning(const std::string& text)
 {
     PrintError("warning: " + text);
@@ -59,12 +70,12 @@ void PrintProgress(const std::string& text)
     case TProgressStyle::Quiet:
         return;
     case TProgressStyle::Terminal:
-        std::fprintf(stderr, "\r%s\033[K", text.c_str());
+        std::fprintf(stderr, "\r%s%s\033[K", kCliPrefix, text.c_str());
         std::fflush(stderr);
         gLineOpen = true;
         return;
     case TProgressStyle::Log:
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s%s\n", kCliPrefix, text.c_str());
         return;
     }
 }

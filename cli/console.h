@@ -18,9 +18,11 @@ void ConfigureConsole(bool quiet);
 TProgressStyle ConsoleStyle();
 
 void PrintError(const std::string& text);   // prefix + text
+void PrintErrorLines(const std::string& text); // prefix + each line of text
 void PrintWarning(const std::string& text); // prefix + "warning: " + text
 
-// Terminal: `text` replaces the progress line. Log: `text` on its own line. Quiet: nothing.
+// Terminal: prefix + `text` replaces the progress line. Log: prefix + `text` on its own
+// line. Quiet: nothing.
 void PrintProgress(const std::string& text);
 // Ends an in-place progress line with a line break, so that what follows starts afresh.
 void EndProgressLine();

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     } catch (const EUsage& e) {
         PrintError(e.what());
         if (args.empty())
-            std::fputs(("\n" + UsageText()).c_str(), stderr);
+            PrintErrorLines(UsageText());
         else
             PrintError("see tulvo1d-cli --help");
         return 2;

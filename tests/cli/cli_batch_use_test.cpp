@@ -125,12 +125,17 @@ TEST_F(CliBatchUse, WhatCanBeKnownEarlyIsRefusedBeforeTheAnalysis)
     EXPECT_FALSE(fs::exists(Path("x.png")));
 }
 
+// Progress and usage included: stderr is a pipe here, so the progress comes as one line per
+// phase, each with the prefix.
 TEST_F(CliBatchUse, EveryMessageHasTheOnePrefix)
 {
     const std::string gaps = WriteTable("gaps.txt", 80, 2, true);
     std::ofstream(Path("bad.txt")) << "N\tA\n1\t2\n2\tx\n";
     const std::string quiet = " --quiet --steps 30";
     const std::string runs[] = {
+        "",
+        "1d '" + gaps + "' -o '" + Path("p.png") + "' --steps 30",
+        "2d '" + gaps + "' --out-dir '" + Path("two") + "' --wavelet morlet",
         "1d '" + gaps + "' -o '" + Path("g.png") + "'" + quiet,
         "1d '" + Path("bad.txt") + "' -o '" + Path("b.png") + "'" + quiet,
         "2d '" + Path("bad.txt") + "' --out-dir '" + Path("two") + "' --quiet",
@@ -176,6 +181,8 @@ TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)
     EXPECT_FALSE(fs::exists(Path("out/bad.bmp")));
     EXPECT_EQ(run.Stderr, "tulvo1d-cli: " + Path("bad.txt") + ": Ошибка в строке :3(Exception)\n");
     EXPECT_EQ(run.Stdout, "3 files: 2 written, 1 failed\n");
+    const TOutcome one = Run("1d '" + first + "' --out-dir '" + Path("one") + "' --quiet");
+    EXPECT_EQ(one.Stdout, "1 file: 1 written, 0 failed\n");
 
     const TOutcome twoD = Run("2d '" + first + "' '" + second + "' --out-dir '" +
                               Path("planes") + "' --quiet");

@@ -85,7 +85,8 @@ TEST_F(CliRun, OneDimensionalPictureShowsTheLevelsOfTheWrittenCoefficients)
                              " --wavelet morlet --colors 64 --locale en_US --coefs '" +
                              Path("c.npy") + "' --raw-coefs '" + Path("raw.npy") + "'");
     ASSERT_EQ(run.Status, 0) << run.Stderr;
-    EXPECT_NE(run.Stderr.find("Current dataset : 1\nO'k"), std::string::npos) << run.Stderr;
+    EXPECT_NE(run.Stderr.find("Current dataset : 1\ntulvo1d-cli: O'k"), std::string::npos)
+        << run.Stderr;
 
     const QImage picture(QString::fromStdString(Path("out.png")));
     ASSERT_EQ(picture.size(), QSize(w + 30, 2 * (steps + 1) + 14 + 5));
@@ -123,7 +124,7 @@ TEST_F(CliRun, GifOutputAndTwoDimensionalResults)
     ASSERT_EQ(twoD.Status, 0) << twoD.Stderr;
     EXPECT_TRUE(fs::exists(Path("new/folder/RESULT.GIF")));
     EXPECT_TRUE(fs::exists(Path("new/folder/RESULT.TIFF")));
-    EXPECT_NE(twoD.Stderr.find("angle 360 ( [ 32 ]/ [ 32 ] ) \nO'k"), std::string::npos);
+    EXPECT_NE(twoD.Stderr.find("angle 360 ( [ 32 ]/ [ 32 ] ) \ntulvo1d-cli: O'k"), std::string::npos);
 }
 
 TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
