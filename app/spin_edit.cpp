@@ -8,13 +8,18 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
     lineEdit()->setReadOnly(true);
 }
 
-void TSpinEdit::SetWarning(bool warn)
+void SetWarningBackground(QWidget& box, bool warn)
 {
-    FWarning = warn;
     QPalette colours;
     if (warn)
         colours.setColor(QPalette::Base, Qt::red);
-    setPalette(colours);
+    box.setPalette(colours);
+}
+
+void TSpinEdit::SetWarning(bool warn)
+{
+    FWarning = warn;
+    SetWarningBackground(*this, warn);
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,9 @@
 
 #include <QSpinBox>
 
+// Gives `box` the red background of a value that breaks a rule, or its normal one.
+void SetWarningBackground(QWidget& box, bool warn);
+
 class TSpinEdit : public QSpinBox {
     Q_OBJECT
 public:

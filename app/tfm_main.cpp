@@ -15,6 +15,7 @@
 #include "ui_frm_morlet.h"
 #include "ui_tfm_main.h"
 #include "app/user_dialogs.h"
+#include "front/parameter_texts.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QShortcut>
@@ -147,6 +149,12 @@ void Tfm_main::ConnectCommands()
                 [this, scaleEdit](int key) { teWaveMaxScaleKeyDown(scaleEdit, key); });
     }
     connect(ui->cbWavelet, &QComboBox::currentIndexChanged, this, &Tfm_main::cbWaveletChange);
+    for (const TWaveletKind kind : {wkGaussian, wkMorlet})
+        for (const TParamField field : WaveletFields(kind)) {
+            auto* edit = findChild<QLineEdit*>(QString::fromStdString(TextsOf(field).Widget));
+            connect(edit, &QLineEdit::textChanged, this,
+                    [this, field] { wvParameterChange(field); });
+        }
     connect(ui->iImgScale, &QSlider::valueChanged, this, &Tfm_main::iImgScaleChange);
 
     connect(&FRunner, &TCommandRunner::statusText, this, &Tfm_main::SetStatusText);
@@ -175,12 +183,16 @@ void Tfm_main::SetCommandsEnabled(bool enabled)
 
 void Tfm_main::DoTulvo1D()
 {
+    if (FRunner.IsRunning() || !WaveletParametersAllowed())
+        return;
     StartAnalysis([this](TParameterSource& parameters, TCommandProgress& progress,
                          const TDataTable& table) { return RunOneD(parameters, progress, table); });
 }
 
 void Tfm_main::tbTulvo2dClick()
 {
+    if (FRunner.IsRunning() || !WaveletParametersAllowed())
+        return;
     const std::string folder = OutputDirectory();
     StartAnalysis([this, folder](TParameterSource& parameters, TCommandProgress& progress,
                                  const TDataTable& table) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Ui { class Tfm_main; }
@@ -73,6 +74,11 @@ public:
     void teWaveMaxScaleChange();
     void teWaveMaxScaleKeyDown(TSpinEdit* sender, int key);
     void cbWaveletChange();
+    // A wavelet parameter's box turns red while its value breaks the field's rule.
+    void wvParameterChange(TParamField field);
+    // The shown wavelet's parameters within their rules; else the rule in the default error
+    // report, and false.
+    bool WaveletParametersAllowed();
 
     TParameterSource& Parameters() { return *FControls; } // GUI thread only
     const TDataTable& Table() const { return *mb; }
@@ -92,6 +98,7 @@ private:
     void PlaceOnScreen();
     void SetCommandsEnabled(bool enabled);
     void ReportFailure(std::exception_ptr failure);
+    std::optional<std::string> BrokenRule(TParamField field);
     void FinishLoad(const QString& fileName, const QImage& picture);
     void FailLoad(std::exception_ptr failure);
     void ShowTableWarnings();

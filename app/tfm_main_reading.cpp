@@ -9,9 +9,11 @@
 #include "app/result_rulers.h"
 #include "app/user_dialogs.h"
 #include "engine/memory_budget.h"
+#include "front/parameter_rules.h"
 #include "front/recorded_parameters.h"
 #include "plane/wavelet2d_periods.h"
 #include "spectrogram/oned_command.h"
+#include "spectrogram/row_axes.h"
 #include "twod/twod_command.h"
 #include "ui_tfm_main.h"
 
@@ -126,9 +128,14 @@ TCommandRunner::TCompletion Tfm_main::RunOneD(TParameterSource& parameters,
     if (!picture)
         return {};
     std::shared_ptr<const TOneDReading> reading = ReadingOfRun(table, used.Seen, recorder.Take());
-    return [this, picture = std::move(*picture), reading] {
+    QStringList warnings;
+    for (const std::string& line : ScaleWarningLines(RunScaleWarnings(used.Seen, table.RowCount())))
+        warnings << QString::fromStdString(line);
+    return [this, picture = std::move(*picture), reading, warnings] {
         ShowResult(picture);
         ShowOneDReading(reading);
+        if (!warnings.isEmpty()) // after the command's "O'k"
+            SetStatusText(StatusText() + QStringLiteral("  Warning: ") + warnings.join(u"; "));
         ui->page->setCurrentWidget(ui->tsResult); // the user wants to see it now
     };
 }

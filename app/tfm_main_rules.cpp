@@ -2,16 +2,31 @@
 
 #include "app/tfm_main.h"
 
+#include "app/error_report.h"
 #include "app/frm_gauss.h"
 #include "app/frm_morlet.h"
+#include "app/spin_edit.h"
+#include "engine/errors.h"
 #include "engine/parameter_schema.h"
+#include "front/parameter_rules.h"
+#include "front/parameter_texts.h"
 #include "ui_tfm_main.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int kPageStep = 30;
 constexpr int kFrameHeight = 80;
+
+// The window's name of a wavelet parameter: its edit's name without the kind prefix.
+std::string WindowName(TParamField field)
+{
+    const std::string& widget = TextsOf(field).Widget;
+    return widget.rfind("wv", 0) == 0 ? widget.substr(2) : widget;
+}
 } // namespace
 
 void Tfm_main::teWaveMaxScaleChange()
@@ -58,4 +73,33 @@ void Tfm_main::cbWaveletChange()
     hidden->hide();
     shown->setFixedHeight(kFrameHeight);
     shown->show();
+}
+
+std::optional<std::string> Tfm_main::BrokenRule(TParamField field)
+{
+    try {
+        if (FieldValueAllowed(field, FControls->Read(field)))
+            return std::nullopt;
+    } catch (const EConvertError&) {
+        return std::nullopt; // described: the run fails with the conversion message
+    }
+    return FieldRuleText(field, WindowName(field));
+}
+
+void Tfm_main::wvParameterChange(TParamField field)
+{
+    auto* edit = findChild<QLineEdit*>(QString::fromStdString(TextsOf(field).Widget));
+    const std::optional<std::string> broken = BrokenRule(field);
+    SetWarningBackground(*edit, broken.has_value());
+    edit->setToolTip(broken ? QString::fromStdString(*broken) : QString());
+}
+
+bool Tfm_main::WaveletParametersAllowed()
+{
+    for (const TParamField field : WaveletFields(FControls->WaveletKind()))
+        if (const std::optional<std::string> broken = BrokenRule(field)) {
+            ShowDefaultErrorReport(FDialogs, this, std::make_exception_ptr(EGeneric(*broken)));
+            return false;
+        }
+    return true;
 }

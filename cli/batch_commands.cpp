@@ -13,6 +13,7 @@
 #include "data/input_bytes.h"
 #include "front/failure_text.h"
 #include "front/output_directory.h"
+#include "front/parameter_rules.h"
 #include "front/recorded_parameters.h"
 #include "front/regional_format_qt.h"
 #include "front/table_warning_texts.h"
@@ -22,6 +23,7 @@
 #include "spectrogram/oned_command.h"
 #include "spectrogram/oned_estimate.h"
 #include "spectrogram/result_axes.h"
+#include "spectrogram/row_axes.h"
 #include "twod/twod_estimate.h"
 #include "twod/twod_command.h"
 
@@ -204,6 +206,10 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
             return NothingToAnalyse(job, report);
         CheckPictureFitsFormat(job.Picture, table, options.Params.Steps);
+        if (table.RowCount() >= kMinSeriesSamples) // else the run refuses the table
+            for (const std::string& line :
+                 ScaleWarningLines(RunScaleWarnings(options.Params, table.RowCount())))
+                PrintWarning(job.Input + ": " + line);
         const TMemoryGate::TTicket room(
             gate, gate.Reserve(OneDEstimate(table, options.Params.Steps),
                                [&] { progress.CheckCancelled(); }));

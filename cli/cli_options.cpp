@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include "front/parameter_rules.h"
 #include "front/parameter_texts.h"
 #include "imaging/image_formats.h"
 #include "imaging/output_formats.h"
@@ -23,16 +24,13 @@ double ParseDouble(const std::string& option, const std::string& text)
     return value;
 }
 
-int ParseInt(const std::string& option, const std::string& text, int lo, int hi)
+int ParseInt(const std::string& option, const std::string& text)
 {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end)
         throw EUsage(option + " takes a whole number, not \"" + text + "\"");
-    if (value < lo || value > hi)
-        throw EUsage(option + " must lie between " + std::to_string(lo) + " and " +
-                     std::to_string(hi));
     return value;
 }
 
@@ -82,22 +80,21 @@ private:
     std::size_t next_ = 0;
 };
 
+// A value outside what the analyses can compute is refused here, before any file is read.
 double ParseFieldValue(const TFieldTexts& texts, TArgs& args)
 {
-    const TFieldRange& range = FieldRange(texts.Field);
+    const TFieldType type = FieldRange(texts.Field).Type;
     const std::string& option = texts.Option;
-    switch (range.Type) {
-    case TFieldType::Flag:
+    if (type == TFieldType::Flag)
         return texts.FlagSets;
-    case TFieldType::Number:
-        return ParseDouble(option, args.ValueOf(option));
-    case TFieldType::Integer:
-        return ParseInt(option, args.ValueOf(option), static_cast<int>(range.Min),
-                        static_cast<int>(range.Max));
-    case TFieldType::Choice:
-        break;
-    }
-    return Choice(option, args.ValueOf(option), texts.ChoiceWords);
+    const std::string text = args.ValueOf(option);
+    if (type == TFieldType::Choice)
+        return Choice(option, text, texts.ChoiceWords);
+    const double value = type == TFieldType::Number ? ParseDouble(option, text)
+                                                    : ParseInt(option, text);
+    if (!FieldValueAllowed(texts.Field, value))
+        throw EUsage(FieldRuleText(texts.Field, option) + ", not " + text);
+    return value;
 }
 
 // An analysis parameter's option; false when `option` names none for this mode.
@@ -258,13 +255,9 @@ std::string ParameterUsageLines()
         case TFieldType::Flag:
             break;
         case TFieldType::Number:
-            head += " X";
-            help += " (" + ShortestText(value) + ")";
-            break;
         case TFieldType::Integer:
-            head += " N";
-            help += ", " + ShortestText(range.Min) + ".." + ShortestText(range.Max) + " (" +
-                    ShortestText(value) + ")";
+            head += range.Type == TFieldType::Number ? " X" : " N";
+            help += ", " + FieldRangeText(texts.Field) + " (" + ShortestText(value) + ")";
             break;
         case TFieldType::Choice:
             head += " " + JoinedWords(texts.ChoiceWords);

@@ -2,12 +2,14 @@
 
 #include "engine/analysis_params.h"
 
+#include <cmath>
 #include <stdexcept>
 
 const TFieldRange& FieldRange(TParamField field)
 {
     static const TFieldRange kWavelet{TFieldType::Choice, 0, 1};
-    static const TFieldRange kNumber{TFieldType::Number, -1e308, 1e308};
+    static const TFieldRange kAlpha{TFieldType::Number, 1, 1e50, true, true};
+    static const TFieldRange kMorlet{TFieldType::Number, 1e-50, 1e50};
     static const TFieldRange kMaxScale{TFieldType::Integer, 1, 100000};
     static const TFieldRange kMinScale{TFieldType::Integer, -10000, 100000};
     static const TFieldRange kSteps{TFieldType::Integer, 30, 1000};
@@ -18,9 +20,9 @@ const TFieldRange& FieldRange(TParamField field)
     static const TFieldRange kNumColors{TFieldType::Choice, 0, 5};
     switch (field) {
     case TParamField::WaveletKind: return kWavelet;
-    case TParamField::Alpha:
+    case TParamField::Alpha: return kAlpha;
     case TParamField::K0:
-    case TParamField::Sigma: return kNumber;
+    case TParamField::Sigma: return kMorlet;
     case TParamField::MaxScale: return kMaxScale;
     case TParamField::MinScale: return kMinScale;
     case TParamField::Steps: return kSteps;
@@ -73,6 +75,25 @@ void SetFieldValue(TAnalysisParams& p, TParamField field, double v)
     case TParamField::NumColors: p.NumColors = i; return;
     }
     throw std::invalid_argument("unknown parameter field");
+}
+
+bool FieldValueAllowed(TParamField field, double value)
+{
+    const TFieldRange& range = FieldRange(field);
+    if (!std::isfinite(value))
+        return false;
+    if (range.Type != TFieldType::Number && value != std::trunc(value))
+        return false;
+    const double bounded = range.Magnitude ? std::fabs(value) : value;
+    const bool aboveMin = range.MinExcluded ? bounded > range.Min : bounded >= range.Min;
+    return aboveMin && bounded <= range.Max;
+}
+
+std::vector<TParamField> WaveletFields(TWaveletKind kind)
+{
+    if (kind == wkMorlet)
+        return {TParamField::K0, TParamField::Sigma};
+    return {TParamField::Alpha};
 }
 
 bool ScaleRangeIsImpossible(double maxScale, double minScale, double steps)

@@ -6,6 +6,8 @@
 
 #include "engine/analysis_kinds.h"
 
+#include <vector>
+
 struct TAnalysisParams;
 
 enum class TParamField {
@@ -32,17 +34,33 @@ inline constexpr TParamField kAllParamFields[] = {
     TParamField::NumColors,
 };
 
-// Integer: a whole number in [Min, Max]; Number: any finite double (a wavelet parameter);
-// Flag: 0 or 1; Choice: an item index 0..Max.
+// Integer: a whole number in [Min, Max]; Number: a finite double in [Min, Max] (a wavelet
+// parameter); Flag: 0 or 1; Choice: an item index 0..Max.
 enum class TFieldType { Integer, Number, Flag, Choice };
 
 struct TFieldRange {
     TFieldType Type;
     double Min;
     double Max;
+    bool Magnitude = false;   // the bounds hold for |value| (Alpha's sign does not matter)
+    bool MinExcluded = false; // Min itself lies outside
 };
 
+// The wavelet parameters' ranges are what both analyses compute: Alpha of magnitude 1 gives a
+// wavelet that is 0 everywhere, K0 or Sigma of 0 one without a period, and beyond the bounds
+// the squares in the spectra overflow (or the periods do, for tiny K0).
 const TFieldRange& FieldRange(TParamField field);
+
+// Whether `value` is one the field takes: finite, within its range, whole for every type but
+// Number.
+bool FieldValueAllowed(TParamField field, double value);
+
+// The parameters the wavelet of `kind` reads: Alpha, or K0 and Sigma.
+std::vector<TParamField> WaveletFields(TWaveletKind kind);
+
+// The 1-D analysis refuses shorter series: the transform and the normalisations need a few
+// samples to mean anything.
+inline constexpr int kMinSeriesSamples = 4;
 
 // A field's value as a double (item indices, whole numbers and flags are exact).
 double FieldValue(const TAnalysisParams& params, TParamField field);

@@ -88,7 +88,10 @@ double EFoldingTime(const TWaveletShape& wave)
     if (GaussianDifferenceDegenerate(a))
         return kNaN;
     const auto psi = [a](double t) { return GaussianDifferenceInTime(t, a); };
-    const double reach = 12 * std::max(1.0, a); // both Gaussians are below 1e-31 there
+    // Both Gaussians are below 1e-31 there. From a = 4 on the wide one stays below a quarter,
+    // under the level sought, so the crossing lies within the narrow one's reach: a wider scan
+    // would only step over it.
+    const double reach = 12 * std::clamp(a, 1.0, 4.0);
     const double peak = std::fabs(psi(FindPeak([&](double t) { return std::fabs(psi(t)); },
                                                 0.0, reach)));
     // Power e^-2 of the peak is amplitude e^-1.
@@ -98,4 +101,17 @@ double EFoldingTime(const TWaveletShape& wave)
 double ConeOfInfluence(const TWaveletShape& wave, double scale)
 {
     return EFoldingTime(wave) * std::fabs(scale);
+}
+
+TScaleWarnings ScaleWarningsOf(const TWaveletShape& wave, const std::vector<double>& scales,
+                               double samples)
+{
+    TScaleWarnings warnings;
+    warnings.Rows = static_cast<int>(scales.size());
+    const double eFolding = EFoldingTime(wave);
+    for (const double scale : scales) {
+        warnings.BelowTwoSamples += FourierPeriod(wave, scale) < 2.0;
+        warnings.InsideCone += eFolding * std::fabs(scale) >= samples / 2.0;
+    }
+    return warnings;
 }

@@ -7,6 +7,7 @@
 #include "engine/analysis_kinds.h"
 
 #include <functional>
+#include <vector>
 
 struct TWaveletShape {
     TWaveletKind Kind = wkGaussian;
@@ -31,6 +32,16 @@ double EFoldingTime(const TWaveletShape& wave);
 
 // The half-width in samples of the cone of influence at `scale`: EFoldingTime times |scale|.
 double ConeOfInfluence(const TWaveletShape& wave, double scale);
+
+// How many rows of a grid of scales a series can show only poorly.
+struct TScaleWarnings {
+    int Rows = 0;
+    int BelowTwoSamples = 0; // period shorter than 2 samples: finer than the sampling shows
+    int InsideCone = 0;      // the cone of influence from both ends covers the whole row
+};
+
+TScaleWarnings ScaleWarningsOf(const TWaveletShape& wave, const std::vector<double>& scales,
+                               double samples);
 
 // The abscissa in [lo, hi] where `magnitude` is largest: a dense scan, then a golden-section
 // refinement around the best sample. For smooth spectra with one peak in the interval.

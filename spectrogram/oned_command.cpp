@@ -1,5 +1,6 @@
 #include "spectrogram/oned_command.h"
 
+#include "engine/errors.h"
 #include "engine/fp_checkpoint.h"
 #include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
@@ -252,6 +253,9 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
 {
     if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
         return std::nullopt;
+    if (table.RowCount() < kMinSeriesSamples)
+        throw EGeneric("A series needs at least " + std::to_string(kMinSeriesSamples) +
+                       " samples; this table has " + std::to_string(table.RowCount()));
     RequireOneDMemory(table, params.Steps());
     ClearFpFaults();
     const double firstLabel = table.CellAsNumber(1, 0);

@@ -20,7 +20,8 @@ public:
 
 // Runs the analysis over `table`, reading each parameter at the step that needs it, and
 // returns the composed picture. Returns nothing, having changed nothing, when the table is
-// closed or empty or has no series column. Status texts: "Current dataset : " + series number
+// closed or empty or has no series column; a table of fewer than kMinSeriesSamples rows is
+// refused (EGeneric) before any work. Status texts: "Current dataset : " + series number
 // from 0, then "O'k". Failures (EConvertError from a wavelet parameter, floating-point faults,
 // EOutOfMemory, ECancelled from the progress checkpoint) end the run and are thrown.
 std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& params,

@@ -61,3 +61,11 @@ std::vector<TRowAxis> RowAxes(const TAnalysisParams& params, const TLabelStep& l
     }
     return rows;
 }
+
+TScaleWarnings RunScaleWarnings(const TAnalysisParams& params, int samples)
+{
+    return ScaleWarningsOf(WaveletShapeOf(params),
+                           ScaleGrid(params.StepKind, params.MaxScale, params.MinScale,
+                                     params.Steps),
+                           samples);
+}

@@ -31,3 +31,6 @@ TWaveletShape WaveletShapeOf(const TAnalysisParams& params);
 
 // One entry per band row, top to bottom, on the grid the 1-D command uses for `params`.
 std::vector<TRowAxis> RowAxes(const TAnalysisParams& params, const TLabelStep& labels);
+
+// The rows of a run with `params` over series of `samples` that can show only poorly.
+TScaleWarnings RunScaleWarnings(const TAnalysisParams& params, int samples);

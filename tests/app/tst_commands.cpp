@@ -84,6 +84,7 @@ private slots:
     void oneDimensionalRunShowsItsPicture();
     void conversionFailureStopsTheCommand_data();
     void conversionFailureStopsTheCommand();
+    void ruleBreachTurnsTheBoxRedAndRefusesTheRun();
     void twoDimensionalRunOpensItsTiff();
     void commandReadsTheControlsLive();
     void escapeCancelsSilently();
@@ -122,7 +123,9 @@ void TestCommands::oneDimensionalRunShowsItsPicture()
     QVERIFY(RunToEnd(window, [&] { Control<QPushButton>(window, "btProcess")->click(); }));
     QVERIFY(Dialogs.Boxes.isEmpty());
     QVERIFY(!Control<TResultImage>(window, "iResult")->Picture().isNull());
-    QCOMPARE(window.StatusText(), u"O'k"_qs);
+    // The series is short for the default largest scale: the run says so, and goes on.
+    QCOMPARE(window.StatusText(), u"O'k  Warning: 43 of 100 rows: wholly inside the cone of "
+                                  "influence, shaped by the ends of the series"_qs);
     QCOMPARE(Control<QTabWidget>(window, "page")->currentWidget()->objectName(), u"tsResult"_qs);
 }
 
@@ -157,6 +160,38 @@ void TestCommands::conversionFailureStopsTheCommand()
     QVERIFY(Control<TResultImage>(window, "iResult")->Picture().isNull());
     QVERIFY(Control<QAction>(window, "tbTulvo1d")->isEnabled());
     QVERIFY(window.Table().IsOpen());
+}
+
+// A value the analyses cannot compute turns its box red at once, and a run is refused with
+// the rule before it starts; the box of the hidden wavelet is never read.
+void TestCommands::ruleBreachTurnsTheBoxRedAndRefusesTheRun()
+{
+    Tfm_main window(Dialogs);
+    LoadSeries(window);
+    auto* alpha = Control<QLineEdit>(window, "wvAlpha");
+    alpha->setText(u"-1"_qs);
+    QCOMPARE(alpha->palette().color(QPalette::Base), QColor(Qt::red));
+    QCOMPARE(alpha->toolTip(), u"Alpha must lie above 1 up to 1e50 in magnitude"_qs);
+    Control<QLineEdit>(window, "wvK0")->setText(u"0"_qs);
+    for (const char* command : {"tbTulvo1d", "tbTulvo2d"}) {
+        Control<QAction>(window, command)->trigger();
+        QVERIFY(!window.Runner().IsRunning());
+    }
+    QCOMPARE(Dialogs.Boxes.size(), 2);
+    QCOMPARE(Dialogs.Boxes[1].Title, u"1d Tulvo"_qs);
+    QCOMPARE(Dialogs.Boxes[1].Text, u"Alpha must lie above 1 up to 1e50 in magnitude."_qs);
+    QVERIFY(Control<TResultImage>(window, "iResult")->Picture().isNull());
+
+    alpha->setText(u"-2"_qs);
+    QVERIFY(alpha->palette().color(QPalette::Base) != QColor(Qt::red));
+    QVERIFY(alpha->toolTip().isEmpty());
+    Control<QComboBox>(window, "cbWavelet")->setCurrentIndex(wkMorlet);
+    Control<QAction>(window, "tbTulvo1d")->trigger();
+    QCOMPARE(Dialogs.Boxes.size(), 3);
+    QCOMPARE(Dialogs.Boxes[2].Text, u"K0 must lie between 1e-50 and 1e50."_qs);
+    Control<QComboBox>(window, "cbWavelet")->setCurrentIndex(wkGaussian);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QCOMPARE(Dialogs.Boxes.size(), 3);
 }
 
 void TestCommands::twoDimensionalRunOpensItsTiff()

@@ -101,6 +101,8 @@ void TestResultReading::oneDResultHasRulersAndAReadout()
     QVERIFY(DoTulvo1D(window.Table(), source, quiet, &keep).has_value());
 
     const int series = 1, row = 7, sample = 40;
+    const QString closing = window.StatusText();
+    QVERIFY(closing.startsWith(u"O'k"_qs));
     emit image->pointerMoved(QPoint(25 + sample, 10 + series * (kSteps + 1) + row));
     const double period = FourierPeriod(TWaveletShape{}, axes.Rows[row].Scale);
     const std::size_t at = static_cast<std::size_t>(row) * kSamples + sample;
@@ -117,9 +119,9 @@ void TestResultReading::oneDResultHasRulersAndAReadout()
 
     // The separator row under a band and the legend tell nothing; the status comes back.
     emit image->pointerMoved(QPoint(25 + sample, 10 + kSteps));
-    QCOMPARE(window.StatusText(), u"O'k"_qs);
+    QCOMPARE(window.StatusText(), closing);
     emit image->pointerMoved(QPoint(10, 40));
-    QCOMPARE(window.StatusText(), u"O'k"_qs);
+    QCOMPARE(window.StatusText(), closing);
 
     // Another picture takes the rulers away.
     window.ShowResult(QImage(20, 20, QImage::Format_Indexed8));

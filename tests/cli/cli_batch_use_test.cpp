@@ -174,7 +174,7 @@ TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)
     const std::string second = WriteTable("second.data.txt", 50, 1);
     std::ofstream(Path("bad.txt")) << "N\tA\n1\t2\n2\tx\n";
     const TOutcome run = Run("1d '" + first + "' '" + Path("bad.txt") + "' '" + second +
-                             "' --out-dir '" + Path("out") + "' --format bmp --steps 30");
+                             "' --out-dir '" + Path("out") + "' --format bmp --steps 30 --max-scale 10");
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(fs::exists(Path("out/first.bmp")));
     EXPECT_TRUE(fs::exists(Path("out/second.data.bmp")));

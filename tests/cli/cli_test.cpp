@@ -143,6 +143,10 @@ TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
         {"1d '" + input + "'" + out + " --min-scale 0 --step quadratic --steps 30", 0},
         {"1d '" + input + "'" + out + " --alpha 1,5", 2},
         {"1d '" + input + "'" + out + " --alpha nan", 2},
+        {"1d '" + input + "'" + out + " --alpha -1e308", 2},
+        {"2d '" + input + "' --alpha 0", 2},
+        {"1d '" + input + "'" + out + " --k0 0", 2},
+        {"1d '" + input + "'" + out + " --sigma -1", 2},
         {"1d '" + input + "'" + out + " --colors 5", 2},
         {"1d '" + input + "'" + out + " --bogus", 2},
         {"1d '" + input + "' -o '" + Path("x.webp") + "'", 2},
@@ -156,6 +160,35 @@ TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
     for (const auto& [args, status] : cases)
         EXPECT_EQ(Run(args).Status, status) << args;
     EXPECT_FALSE(fs::exists(Path("no")));
+}
+
+// Parameters that would give nothing are refused with their rule before any file is read;
+// a run that can show some rows only poorly says how many, and goes on.
+TEST_F(CliRun, ParameterRulesRefuseAndScaleWarningsWarn)
+{
+    const std::string input = WriteSeriesFile(100);
+    const std::string out = " -o '" + Path("x.png") + "'";
+    const TOutcome alpha = Run("1d '" + Path("missing.txt") + "'" + out + " --alpha 1");
+    EXPECT_EQ(alpha.Status, 2);
+    EXPECT_EQ(alpha.Stderr.substr(0, alpha.Stderr.find('\n')),
+              "tulvo1d-cli: --alpha must lie above 1 up to 1e50 in magnitude, not 1");
+    const TOutcome k0 = Run("1d '" + input + "'" + out + " --k0 1.7e308");
+    EXPECT_NE(k0.Stderr.find("--k0 must lie between 1e-50 and 1e50, not 1.7e308"),
+              std::string::npos) << k0.Stderr;
+
+    const TOutcome morlet = Run("1d '" + input + "'" + out + " --wavelet morlet --quiet");
+    EXPECT_EQ(morlet.Status, 0) << morlet.Stderr;
+    const std::string head = "tulvo1d-cli: warning: " + input + ": ";
+    EXPECT_EQ(morlet.Stderr,
+              head + "14 of 100 rows: period below 2 samples, finer than the sampling can show\n" +
+                  head + "23 of 100 rows: wholly inside the cone of influence, shaped by the "
+                         "ends of the series\n");
+
+    const TOutcome shortSeries = Run("1d '" + WriteSeriesFile(3) + "'" + out + " --quiet");
+    EXPECT_EQ(shortSeries.Status, 1);
+    EXPECT_NE(shortSeries.Stderr.find("A series needs at least 4 samples; this table has 3."),
+              std::string::npos) << shortSeries.Stderr;
+    EXPECT_EQ(shortSeries.Stderr.find("warning"), std::string::npos) << shortSeries.Stderr;
 }
 
 TEST_F(CliRun, LoadFailuresAreWordedAsTheWindowsBox)

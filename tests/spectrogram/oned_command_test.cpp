@@ -1,6 +1,8 @@
 #include "engine/errors.h"
 #include "spectrogram/oned_command.h"
 #include "picture/palette.h"
+#include "spectrogram/row_axes.h"
+#include "tests/parameter_corners.h"
 #include "tests/spectrogram/table_fixture.h"
 
 #include <algorithm>
@@ -118,6 +120,44 @@ TEST(DoTulvo1D, DoesNothingWithoutData)
     const TDataTable labelsOnly = MakeTable("N", ckNumber, Counting(10), {});
     EXPECT_FALSE(DoTulvo1D(labelsOnly, params, progress).has_value());
     EXPECT_TRUE(progress.Texts.empty());
+}
+
+TEST(DoTulvo1D, RefusesSeriesShorterThanFourSamplesBeforeAnyWork)
+{
+    TFixedParameters params;
+    for (const int samples : {1, 3}) {
+        TRecordingProgress progress;
+        const TDataTable table = MakeTable("N", ckNumber, Counting(samples),
+                                           {std::vector<double>(samples, 1.0)});
+        try {
+            DoTulvo1D(table, params, progress);
+            ADD_FAILURE() << samples << " samples were analysed";
+        } catch (const TulvoError& e) {
+            EXPECT_EQ(std::string(e.what()), "A series needs at least 4 samples; this table has " +
+                                                 std::to_string(samples));
+        }
+        EXPECT_TRUE(progress.Texts.empty());
+    }
+    const TDataTable four = MakeTable("N", ckNumber, Counting(4), {{0, 1, 0, 1}});
+    TRecordingProgress progress;
+    EXPECT_TRUE(DoTulvo1D(four, params, progress).has_value());
+}
+
+// Each end of every parameter's range is one the analysis computes, with its periods and cone.
+TEST(DoTulvo1D, ComputesAtTheEndsOfEveryParameterRange)
+{
+    const TDataTable table = MakeTable("N", ckNumber, Counting(16), {Wave(16, 5)});
+    for (const TAnalysisParams& p : ParameterCorners()) {
+        TFixedParameters params(p);
+        TRecordingProgress progress;
+        EXPECT_NO_THROW(DoTulvo1D(table, params, progress))
+            << p.WaveletKind << " " << p.Alpha << " " << p.K0 << " " << p.Sigma << " "
+            << p.MinScale;
+        for (const TRowAxis& row : RowAxes(p, {true, false, 1.0})) {
+            EXPECT_TRUE(std::isfinite(row.PeriodSamples) && std::isfinite(row.CoiSamples))
+                << p.Alpha << " " << p.K0 << " " << p.Sigma << " " << row.Scale;
+        }
+    }
 }
 
 TEST(DoTulvo1D, OutputKindsAndContrastStayInTheUnitRange)

@@ -4,6 +4,7 @@
 #include "twod/frame_writer.h"
 #include "tests/full_disk.h"
 #include "tests/memory_limit.h"
+#include "tests/parameter_corners.h"
 #include "tests/temp_dir.h"
 #include "imaging/imagick.h"
 #include "twod/twod_command.h"
@@ -180,6 +181,20 @@ TEST_F(TwoDRun, MorletAndGaussianRunsWriteThirtyTwoFramesAndNoLeftovers)
                   morlet ? "Scale     100.0000  angle 360 ( [ 32 ]/ [ 32 ] ) "
                          : "Scale     100.0000  ( [ 32 ]/ [ 32 ] ) ");
         EXPECT_EQ(progress.Texts.back(), "O'k");
+    }
+}
+
+// Each end of every parameter's range is one the analysis computes (Alpha 0 and subnormal
+// values divided by zero here, huge ones overflowed).
+TEST_F(TwoDRun, ComputesAtTheEndsOfEveryParameterRange)
+{
+    const TDataTable table = Matrix(6, 5);
+    for (const TAnalysisParams& p : ParameterCorners()) {
+        TFixedParameters params(p);
+        TRecordingProgress progress;
+        EXPECT_NO_THROW(DoTulvo2D(table, Dir(), params, progress))
+            << p.WaveletKind << " " << p.Alpha << " " << p.K0 << " " << p.Sigma << " "
+            << p.MinScale;
     }
 }
 
