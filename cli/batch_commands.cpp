@@ -40,26 +40,37 @@ RegionalFormat FormatOf(const TCliOptions& options)
 }
 
 // Loads the input as the window's open command does; a failure is reported as its box words
-// it. Warns, naming the file and the series, about what the table holds but its pictures do
-// not show.
+// it, a refusal by `check` (before the input is decoded) like a failed analysis. Warns, naming
+// the file and the series, about what the table holds but its pictures do not show.
 bool Load(const TCliOptions& options, const std::string& input, TDataTable& table,
-          TBatchProgress& progress, const TFailureReport& report)
+          TBatchProgress& progress, const TFailureReport& report, const TInputCheck& check = {})
 {
+    bool refused = false;
+    const TInputCheck checkFirst = [&](const TInput& bytes) {
+        try {
+            if (check)
+                check(bytes);
+        } catch (...) {
+            refused = true;
+            throw;
+        }
+    };
     try {
         const auto showLines = [&](long long lines) {
             progress.LinesRead(lines);
             progress.CheckCancelled();
         };
         const std::optional<GreyImage> image =
-            input == "-" ? LoadData(ReadStandardInput(), FormatOf(options), table, showLines)
-                         : LoadDataFile(input, FormatOf(options), table, showLines);
+            input == "-"
+                ? LoadData(ReadStandardInput(), FormatOf(options), table, showLines, checkFirst)
+                : LoadDataFile(input, FormatOf(options), table, showLines, checkFirst);
         if (!image)
             for (const std::string& line : TableWarningLines(FindTableWarnings(table)))
                 PrintWarning(input + ": " + line);
         return true;
     } catch (...) {
         const TFailureText failure = DescribeFailure(std::current_exception());
-        if (failure.Cancelled)
+        if (failure.Cancelled || refused)
             throw;
         report(LoadErrorText(failure));
     }
@@ -242,7 +253,7 @@ TJobOutcome RunTwoDJob(const TCliOptions& options, const TBatchJob& job,
 {
     return Guarded(report, [&] {
         TDataTable table;
-        if (!Load(options, job.Input, table, progress, report))
+        if (!Load(options, job.Input, table, progress, report, RequireTwoDRunOfPicture))
             return TJobOutcome::Failed;
         PrepareOutputFolder(job.Folder);
         const TMemoryGate::TTicket room(

@@ -20,10 +20,13 @@ void LoadTextTable(std::string_view text, const RegionalFormat& format, TDataTab
 } // namespace
 
 std::optional<GreyImage> LoadData(const TInput& input, const RegionalFormat& format,
-                                  TDataTable& table, const TLoadProgress& progress)
+                                  TDataTable& table, const TLoadProgress& progress,
+                                  const TInputCheck& check)
 {
     table.Close();
     try {
+        if (check)
+            check(input);
         if (std::optional<GreyImage> picture = ReadImageTable(input, table))
             return picture;
         LoadTextTable(input.Bytes, format, table, progress);
@@ -38,11 +41,12 @@ std::optional<GreyImage> LoadData(const TInput& input, const RegionalFormat& for
 }
 
 std::optional<GreyImage> LoadDataFile(const std::string& path, const RegionalFormat& format,
-                                      TDataTable& table, const TLoadProgress& progress)
+                                      TDataTable& table, const TLoadProgress& progress,
+                                      const TInputCheck& check)
 {
     table.Close();
     try {
-        return LoadData(ReadInputFile(path), format, table, progress);
+        return LoadData(ReadInputFile(path), format, table, progress, check);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Not enough memory to load \"" + path + "\"");
     }

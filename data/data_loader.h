@@ -9,18 +9,25 @@
 #include "data/regional_format.h"
 #include "data/text_reader.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
+// Called with the input's bytes before anything of them is decoded or parsed; it may throw to
+// refuse the input at once (a 2-D run refuses a picture too large for it from its header).
+using TInputCheck = std::function<void(const TInput&)>;
+
 // Closes `table`, then fills it from `input`: an image when it may be one and starts with a
 // picture's signature, otherwise a text table. Returns the grey picture when the input was
-// taken as an image, nothing for a text. Failures as for LoadDataFile.
+// taken as an image, nothing for a text. Failures as for LoadDataFile, and those of `check`.
 std::optional<GreyImage> LoadData(const TInput& input, const RegionalFormat& format,
-                                  TDataTable& table, const TLoadProgress& progress = {});
+                                  TDataTable& table, const TLoadProgress& progress = {},
+                                  const TInputCheck& check = {});
 
 // Closes `table`, then fills it from the regular file at `path`, read once (ReadInputFile). Returns the grey picture when the
 // file was taken as an image, nothing for a text file. On any failure `table` is left closed
 // (no partial data) and the failure is thrown: EGeneric for a line error, ETableError,
 // EFileError, EOutOfMemory, ECancelled from `progress`, EImageError.
 std::optional<GreyImage> LoadDataFile(const std::string& path, const RegionalFormat& format,
-                                      TDataTable& table, const TLoadProgress& progress = {});
+                                      TDataTable& table, const TLoadProgress& progress = {},
+                                      const TInputCheck& check = {});

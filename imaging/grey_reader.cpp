@@ -29,6 +29,14 @@ GreyImage GreyLevelsOf(Magick::Image& image)
 
 } // namespace
 
+std::optional<TPictureSize> magick_calls::PingPictureSize(std::span<const std::uint8_t> bytes)
+{
+    const std::optional<std::string> coder = CoderBySignature(bytes.data(), bytes.size());
+    if (!coder)
+        return std::nullopt;
+    return PingFirstFrame(Magick::Blob(bytes.data(), bytes.size()), *coder);
+}
+
 std::optional<GreyImage> magick_calls::ReadGreyImage(std::span<const std::uint8_t> bytes,
                                                      const std::string& name,
                                                      std::size_t bytesPerPixelDownstream)

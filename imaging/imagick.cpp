@@ -56,6 +56,11 @@ std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, cons
     return Library().ReadGreyImage(bytes, name, bytesPerPixelDownstream);
 }
 
+std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
+{
+    return Library().PingPictureSize(bytes);
+}
+
 void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath)
 {
     Library().WriteBmpAs(bmpBytes, targetPath);

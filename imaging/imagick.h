@@ -48,6 +48,18 @@ struct GreyImage {
 std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::size_t bytesPerPixelDownstream);
 
+// A picture's width and height as its header gives them.
+struct TPictureSize {
+    std::size_t Width = 0;
+    std::size_t Height = 0;
+};
+
+// The size of the first frame of the picture in `bytes`, read by the library's ping from the
+// header alone, without decoding a pixel: so a run can be refused for the size before the
+// decoding costs its time and memory. Nothing when the bytes start with no picture signature
+// or the library cannot read the header (ReadGreyImage then says what is wrong).
+std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes);
+
 // Decodes `bmpBytes` (a complete BMP file) and writes it to `targetPath` in the format named
 // by the target's extension (.gif, .bmp, .png, .tif/.tiff, .jpg/.jpeg, any letter case).
 // Palette pictures keep their colours exactly in the lossless formats. The target is replaced

@@ -15,6 +15,7 @@ void Shutdown();
 // The same contracts as the functions of the same names in imaging/imagick.h.
 std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::size_t bytesPerPixelDownstream);
+std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes);
 void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath);
 std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height);
 void AssembleFrames(const std::vector<std::string>& frameFiles, const std::string& gifPath,

@@ -7,11 +7,6 @@
 
 namespace {
 
-struct TPictureSize {
-    std::size_t Width = 0;
-    std::size_t Height = 0;
-};
-
 // The settings that make the library use exactly `coder` and stop after the first frame.
 Magick::Image FirstFrameReader(const std::string& coder)
 {
@@ -36,6 +31,23 @@ void RequireDecodeMemory(TPictureSize size, std::size_t extraBytesPerPixel)
     throw EOutOfMemory(std::string("Not enough memory to decode the image: ") + limit.what());
 }
 
+// `read` with the library's failures turned into ours: its resource limits into EOutOfMemory,
+// any other error or warning into nothing, since a picture the library had to repair is not
+// trusted.
+template <typename Read>
+auto LibraryRead(const Read& read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const Magick::ErrorResourceLimit& limit) {
+        ThrowResourceLimit(limit);
+    } catch (const Magick::WarningResourceLimit& limit) {
+        ThrowResourceLimit(limit);
+    } catch (const Magick::Exception&) {
+        return std::nullopt;
+    }
+}
+
 void RequireFitsFormat(const Magick::Image& frame, const std::string& coder,
                        const std::string& what)
 {
@@ -57,31 +69,34 @@ bool IsEncodingOf(const Magick::Blob& blob, const std::string& coder)
 
 } // namespace
 
-std::optional<Magick::Image> DecodeFirstFrame(const Magick::Blob& blob, const std::string& coder,
-                                              std::size_t extraBytesPerPixel)
+std::optional<TPictureSize> PingFirstFrame(const Magick::Blob& blob, const std::string& coder)
 {
-    try {
+    return LibraryRead([&]() -> std::optional<TPictureSize> {
         Magick::Image probe = FirstFrameReader(coder);
         probe.ping(blob);
         const TPictureSize header = SizeOf(probe);
         if (header.Width == 0 || header.Height == 0)
             return std::nullopt;
-        RequireDecodeMemory(header, extraBytesPerPixel);
+        return header;
+    });
+}
+
+std::optional<Magick::Image> DecodeFirstFrame(const Magick::Blob& blob, const std::string& coder,
+                                              std::size_t extraBytesPerPixel)
+{
+    return LibraryRead([&]() -> std::optional<Magick::Image> {
+        const std::optional<TPictureSize> header = PingFirstFrame(blob, coder);
+        if (!header)
+            return std::nullopt;
+        RequireDecodeMemory(*header, extraBytesPerPixel);
 
         Magick::Image image = FirstFrameReader(coder);
         image.read(blob);
         const TPictureSize decoded = SizeOf(image);
-        if (decoded.Width != header.Width || decoded.Height != header.Height)
+        if (decoded.Width != header->Width || decoded.Height != header->Height)
             return std::nullopt;
         return image;
-    } catch (const Magick::ErrorResourceLimit& limit) {
-        ThrowResourceLimit(limit);
-    } catch (const Magick::WarningResourceLimit& limit) {
-        ThrowResourceLimit(limit);
-    } catch (const Magick::Exception&) {
-        // Errors and warnings alike: a picture the library had to repair is not trusted.
-        return std::nullopt;
-    }
+    });
 }
 
 std::vector<std::uint8_t> EncodeFrames(std::vector<Magick::Image>& frames,

@@ -2,6 +2,8 @@
 // Decoding and encoding through the library, its exceptions turned into ours. Magick++ types
 // never leave imaging/: this header is for the binding's own files only.
 
+#include "imaging/imagick.h"
+
 #include <Magick++.h>
 
 #include <cstddef>
@@ -13,6 +15,10 @@
 // What the library itself holds for one decoded pixel: a colour packet and a palette index.
 inline constexpr std::size_t kLibraryBytesPerPixel =
     sizeof(MagickLib::PixelPacket) + sizeof(MagickLib::IndexPacket);
+
+// The size of the first frame of `blob` from the ping of `coder`, nothing when it has none (a
+// size of 0) or the library fails to read the header. Decodes no pixel.
+std::optional<TPictureSize> PingFirstFrame(const Magick::Blob& blob, const std::string& coder);
 
 // Decodes the first frame of `blob` with `coder` and nothing else. A ping reads the size
 // first; EOutOfMemory is thrown, before any pixel is decoded, when the library's pixels plus

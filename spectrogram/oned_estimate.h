@@ -3,13 +3,9 @@
 // scales before any work, so a run that cannot end well is refused at once.
 
 #include "data/data_table.h"
+#include "imaging/imagick.h"
 
 #include <cstddef>
-
-struct TPictureSize {
-    std::size_t Width = 0;
-    std::size_t Height = 0;
-};
 
 // The rows below a 1-D picture's bands, where the sample labels go.
 constexpr int kOneDLabelRows = 14;

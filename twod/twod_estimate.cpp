@@ -22,6 +22,24 @@ void RequireFramesFit(const char* coder, std::size_t rows, std::size_t cols)
         throw EImageError("Cannot write the 2-D results: " + problem);
 }
 
+// The checks of a run over a rows x cols matrix; `held` bytes are needed beside the run's own.
+void RequireTwoDMatrix(std::size_t rows, std::size_t cols, std::size_t held,
+                       const std::string& what)
+{
+    // The normalisations divide by the count less one (standard deviation).
+    if (rows * cols < 2)
+        throw EGeneric("A matrix of a single value cannot be analysed in 2-D: its normalisation "
+                       "needs at least two values");
+    RequireFramesFit("GIF", rows, cols);
+    RequireFramesFit("TIFF", rows, cols);
+    RequireMemory(CheckedAdd(TwoDRunBytes(rows, cols), held, what.c_str()), what.c_str());
+}
+
+std::string MatrixText(std::size_t rows, std::size_t cols)
+{
+    return std::to_string(rows) + " x " + std::to_string(cols);
+}
+
 } // namespace
 
 std::size_t TwoDRunBytes(std::size_t rows, std::size_t cols)
@@ -36,13 +54,23 @@ void RequireTwoDRun(const TDataTable& table)
 {
     const auto rows = static_cast<std::size_t>(table.RowCount());
     const auto cols = static_cast<std::size_t>(table.ColumnCount());
-    // The normalisations divide by the count less one (standard deviation).
-    if (rows * cols < 2)
-        throw EGeneric("A matrix of a single value cannot be analysed in 2-D: its normalisation "
-                       "needs at least two values");
-    RequireFramesFit("GIF", rows, cols);
-    RequireFramesFit("TIFF", rows, cols);
-    const std::string what = "the 2-D run (a matrix of " + std::to_string(rows) + " x " +
-                             std::to_string(cols) + ", " + std::to_string(kFrames) + " frames)";
-    RequireMemory(TwoDRunBytes(rows, cols), what.c_str());
+    RequireTwoDMatrix(rows, cols, 0,
+                      "the 2-D run (a matrix of " + MatrixText(rows, cols) + ", " +
+                          std::to_string(kFrames) + " frames)");
+}
+
+void RequireTwoDRunOfPicture(const TInput& input)
+{
+    if (!input.MayBeImage)
+        return;
+    const std::optional<TPictureSize> size = PingPictureSize(
+        {reinterpret_cast<const std::uint8_t*>(input.Bytes.data()), input.Bytes.size()});
+    if (!size)
+        return;
+    const char* const what = "the picture's table";
+    const std::size_t table = CheckedMul(CheckedMul(size->Height, size->Width, what),
+                                         kTableCellBytes, what);
+    RequireTwoDMatrix(size->Height, size->Width, table,
+                      "the 2-D run (a picture of " + MatrixText(size->Height, size->Width) +
+                          ", its table and " + std::to_string(kFrames) + " frames)");
 }

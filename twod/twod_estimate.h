@@ -3,6 +3,7 @@
 // cannot end well is refused at once instead of after minutes of filtering.
 
 #include "data/data_table.h"
+#include "data/input_bytes.h"
 
 #include <cstddef>
 
@@ -16,3 +17,9 @@ std::size_t TwoDRunBytes(std::size_t rows, std::size_t cols);
 // memory budget, and EImageError when the frames are larger than a GIF or a TIFF can hold;
 // called before any work.
 void RequireTwoDRun(const TDataTable& table);
+
+// For an input that is a picture, the checks of RequireTwoDRun from the picture's header alone,
+// with the table it becomes counted too, before a pixel is decoded: a picture too large for
+// the run is refused at once instead of after its decoding. Any other input passes (its
+// table is checked once it is loaded).
+void RequireTwoDRunOfPicture(const TInput& input);

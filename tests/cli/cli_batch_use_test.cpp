@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -232,6 +233,47 @@ TEST_F(CliBatchUse, MemoryLimitIsReadStrictly)
     EXPECT_EQ(tiny.Status, 1);
     EXPECT_NE(tiny.Stderr.find("1.0 KiB available"), std::string::npos) << tiny.Stderr;
     EXPECT_EQ(Run(run, "TULVO_MEMORY_LIMIT=1G ").Status, 0);
+}
+
+// A PNG whose header claims `side` x `side` grey pixels, with hardly any data behind it: what
+// a decoder would need is known from the header alone.
+std::string HugeHeaderPng(std::uint32_t side)
+{
+    const auto bigEndian = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    const auto chunk = [&](const std::string& type, const std::string& data) {
+        const std::string body = type + data;
+        const auto crc = static_cast<std::uint32_t>(
+            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+        return bigEndian(static_cast<std::uint32_t>(data.size())) + body + bigEndian(crc);
+    };
+    const std::string header = bigEndian(side) + bigEndian(side) + std::string("\x08\0\0\0\0", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
+}
+
+// A picture too large for the 2-D run is refused from its header, at once: a real 20000 x 20000
+// PNG was decoded for 24 s, to 4.3 GB, before its refusal.
+TEST_F(CliBatchUse, TwoDRefusesAPictureTooLargeBeforeDecodingIt)
+{
+    setenv("TULVO_MEMORY_LIMIT", "8G", 1);
+    const std::pair<std::uint32_t, std::string> cases[] = {
+        {20000, "Not enough memory for the 2-D run (a picture of 20000 x 20000, its table and "
+                "32 frames): 168.0 GiB needed, 8.0 GiB available."},
+        {100000, "Cannot write the 2-D results: "}, // no GIF holds the frames
+    };
+    for (const auto& [side, says] : cases) {
+        std::ofstream(Path("big.png"), std::ios::binary) << HugeHeaderPng(side);
+        const auto start = std::chrono::steady_clock::now();
+        const TOutcome run = Run("2d '" + Path("big.png") + "' --out-dir '" + Path("out") + "'");
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(1)) << side;
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Stderr.rfind("tulvo1d-cli: " + says, 0), 0u) << run.Stderr;
+        EXPECT_FALSE(fs::exists(Path("out/RESULT.GIF")));
+    }
+    unsetenv("TULVO_MEMORY_LIMIT");
 }
 
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.

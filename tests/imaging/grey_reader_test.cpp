@@ -152,6 +152,24 @@ TEST(ReadGreyImage, DamagedPicturesNameTheirFormat)
     }
 }
 
+// The ping reads the size of every format from its header; a text, or a header the library
+// cannot read, has none. The huge header's 10^10 pixels are never decoded.
+TEST(PingPictureSize, ReadsTheHeaderOfEveryFormat)
+{
+    for (const char* extension : {"bmp", "png", "gif", "tif", "jpg"}) {
+        const std::optional<TPictureSize> size =
+            PingPictureSize(FileBytes(kFixtures + "grey_40x30." + extension));
+        ASSERT_TRUE(size) << extension;
+        EXPECT_EQ(size->Width, 40u) << extension;
+        EXPECT_EQ(size->Height, 30u) << extension;
+    }
+    const std::optional<TPictureSize> huge = PingPictureSize(FileBytes(kFixtures + "huge_header.png"));
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->Width, 100000u);
+    EXPECT_FALSE(PingPictureSize(Bytes("1\t2\n")));
+    EXPECT_FALSE(PingPictureSize(Bytes("GIF89a")));
+}
+
 TEST(ReadGreyImage, RefusesAHeaderClaimingTooManyPixelsBeforeDecoding)
 {
     // 100000 x 100000 pixels need 80 GB as a table of doubles alone.
