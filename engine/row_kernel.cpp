@@ -245,13 +245,24 @@ void TRowKernel::ComplexRow(const TComplex* bins, double scale, double factor,
                             T1WaveTransformer::TWorkspace& w, double* re, double* im,
                             const TRowValues& made) const
 {
+    if (!Even()) {
+        AnalyticRow(bins, scale, factor, w, re, im, made);
+        return;
+    }
     const std::size_t n = static_cast<std::size_t>(T.Len());
-    PartsInBuffers(bins, scale, Even() ? TOddPart::None : TOddPart::Own, w, made);
+    PartsInBuffers(bins, scale, TOddPart::None, w, made);
     ScaledValues(w.Real.get(), n, factor, re);
-    if (Even())
-        std::fill(im, im + n, 0.0);
-    else
-        ScaledValues(w.Imag.get(), n, factor, im);
+    std::fill(im, im + n, 0.0);
+}
+
+void TRowKernel::AnalyticRow(const TComplex* bins, double scale, double factor,
+                             T1WaveTransformer::TWorkspace& w, double* re, double* im,
+                             const TRowValues& made) const
+{
+    const std::size_t n = static_cast<std::size_t>(T.Len());
+    PartsInBuffers(bins, scale, Even() ? TOddPart::Analytic : TOddPart::Own, w, made);
+    ScaledValues(w.Real.get(), n, factor, re);
+    ScaledValues(w.Imag.get(), n, factor, im);
 }
 
 TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave)

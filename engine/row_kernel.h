@@ -66,14 +66,22 @@ struct TRowKernel {
                     T1WaveTransformer::TWorkspace& w, double* re, double* im,
                     const TRowValues& made = {}) const;
 
-private:
-    // The spectrum at the frequencies omega[0..count) x scale, into `values`.
-    void Spectra(const double* omega, std::size_t count, double scale, double* values,
-                 double* scratch) const;
+    // The same for the analytic form: Morlet's W as ComplexRow gives it; for the Gaussian
+    // difference W in `re` and its Hilbert transform in `im`, so that the modulus is the
+    // envelope and the argument the phase of the oscillation.
+    void AnalyticRow(const TComplex* bins, double scale, double factor,
+                     T1WaveTransformer::TWorkspace& w, double* re, double* im,
+                     const TRowValues& made = {}) const;
+
     // The wavelet at `scale` at the bins [begin, begin + count) into `plus`, and at their
     // mirrors into `minus` unless it is even; count is at most kBlock.
     void Values(std::size_t begin, std::size_t count, double scale, double* plus,
                 double* minus) const;
+
+private:
+    // The spectrum at the frequencies omega[0..count) x scale, into `values`.
+    void Spectra(const double* omega, std::size_t count, double scale, double* values,
+                 double* scratch) const;
     // Which odd part a row needs: none, the wavelet's own, or that of the analytic form of an
     // even wavelet (its even part again, but zero at the bins that are their own mirror).
     enum class TOddPart { None, Own, Analytic };
