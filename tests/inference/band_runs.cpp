@@ -1,0 +1,62 @@
+#include "tests/inference/band_runs.h"
+
+#include "tests/inference/noise_runs.h"
+
+#include "inference/period_band.h"
+
+#include <cmath>
+
+TBandSetup::TBandSetup(const TWaveletShape& shape, std::vector<double> scales, int length)
+    : Scales(std::move(scales)), Shape(shape), Transformer(length), Wave(MakeWave(shape)),
+      Weights(LogSpacingWeights(Scales)),
+      Levels(MeasureBandLevels(Transformer, *Wave, Scales, Weights))
+{
+}
+
+TBandSetup::~TBandSetup() = default;
+
+TBandResult TBandSetup::Run(const std::vector<std::size_t>& rows,
+                            const std::vector<double>& series, const TBandAsk& ask) const
+{
+    TBandRequest request;
+    request.Scales = &Scales;
+    request.Rows = &rows;
+    request.Weights = &Weights;
+    request.Levels = Levels;
+    request.Reconstruction = ask.Reconstruction;
+    request.Variance = ask.Variance;
+    request.Ridge = ask.Ridge;
+    request.Alpha = ask.Alpha;
+    request.RidgeMinPower = ask.RidgeMinPower;
+    return AnalyseBand(Transformer, *Wave, series, request);
+}
+
+std::vector<std::size_t> TBandSetup::Band(double low, double high) const
+{
+    return BandRows(Scales, Periods(Shape, Scales), low, high);
+}
+
+std::vector<double> Periods(const TWaveletShape& shape, const std::vector<double>& scales)
+{
+    std::vector<double> periods;
+    for (const double s : scales)
+        periods.push_back(FourierPeriod(shape, s));
+    return periods;
+}
+
+std::vector<double> Sine(int n, double period, double amplitude, double phase)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    std::vector<double> x(n);
+    for (int j = 0; j < n; ++j)
+        x[j] = amplitude * std::sin(kTwoPi * j / period + phase);
+    return x;
+}
+
+std::vector<double> Sum(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> s(a.size());
+    for (std::size_t j = 0; j < a.size(); ++j)
+        s[j] = a[j] + b[j];
+    return s;
+}
