@@ -43,6 +43,21 @@ void FindLabelSpacing(const TDataTable& table, TTableWarnings& warnings)
                                             kStepTolerance * std::fabs(warnings.LargestStep);
 }
 
+// The normalisations replace a smaller range by this one, so such a series' picture is a
+// wash of one colour and its curve a flat line.
+constexpr double kSmallestRange = 1e-100;
+
+bool SpansLessThanTheSmallestRange(const TDataTable& table, int column)
+{
+    double lowest = 0, highest = 0;
+    for (int row = 1; row <= table.RowCount(); ++row) {
+        const double value = table.CellAsNumber(row, column);
+        lowest = row == 1 ? value : std::min(lowest, value);
+        highest = row == 1 ? value : std::max(highest, value);
+    }
+    return highest - lowest < kSmallestRange;
+}
+
 } // namespace
 
 TTableWarnings FindTableWarnings(const TDataTable& table)
@@ -59,5 +74,8 @@ TTableWarnings FindTableWarnings(const TDataTable& table)
         warnings.DateLabels = table.ColumnKind(0) == ckDate;
         FindLabelSpacing(table, warnings);
     }
+    for (int column = 1; column < table.ColumnCount() && table.RowCount() > 1; ++column)
+        if (SpansLessThanTheSmallestRange(table, column))
+            warnings.FlatSeries.push_back(table.ColumnName(column));
     return warnings;
 }

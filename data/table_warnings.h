@@ -1,7 +1,8 @@
 #pragma once
 // What a loaded table holds that its pictures will not show: empty cells, which every
-// reader takes as 0, and labels that are unevenly spaced or repeated, which the label axis
-// draws as if they were even. Nothing here changes the table.
+// reader takes as 0, labels that are unevenly spaced or repeated, which the label axis
+// draws as if they were even, and series whose values span less than the normalisations'
+// smallest range (1e-100), which come out without detail. Nothing here changes the table.
 
 #include "data/data_table.h"
 
@@ -21,8 +22,12 @@ struct TTableWarnings {
     double LargestStep = 0;
     std::size_t RepeatedLabels = 0; // rows whose label equals the row's before
     bool DateLabels = false;        // steps are then counted in days
+    std::vector<std::string> FlatSeries; // series (column 1 on) spanning less than 1e-100
 
-    bool Any() const { return !EmptyCells.empty() || UnevenLabels || RepeatedLabels > 0; }
+    bool Any() const
+    {
+        return !EmptyCells.empty() || UnevenLabels || RepeatedLabels > 0 || !FlatSeries.empty();
+    }
 };
 
 // The warnings of an open table whose column 0 holds the labels (rows in label order, as a

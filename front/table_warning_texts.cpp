@@ -33,6 +33,9 @@ std::vector<std::string> TableWarningLines(const TTableWarnings& warnings)
         lines.push_back("labels repeated: " + std::to_string(warnings.RepeatedLabels) +
                         (warnings.RepeatedLabels == 1 ? " row has" : " rows have") +
                         " the label of the row before");
+    for (const std::string& series : warnings.FlatSeries)
+        lines.push_back("column \"" + series + "\": its values span less than 1e-100, too "
+                        "little to show: its band is washed out and its curve flat");
     return lines;
 }
 
@@ -51,5 +54,7 @@ std::string TableWarningSummary(const TTableWarnings& warnings)
         add("uneven labels");
     if (warnings.RepeatedLabels > 0)
         add("repeated labels");
+    if (!warnings.FlatSeries.empty())
+        add(warnings.FlatSeries.size() == 1 ? "a flat series" : "flat series");
     return parts.empty() ? parts : "Warnings: " + parts;
 }

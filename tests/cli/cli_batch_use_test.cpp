@@ -167,6 +167,14 @@ TEST_F(CliBatchUse, DataWarningsNameTheFileAndTheSeries)
               std::string::npos)
         << run.Stderr;
     EXPECT_EQ(run.Stderr.find("S1"), std::string::npos);
+
+    std::ofstream(Path("tiny.txt")) << "N\tA\n1\t1e-300\n2\t0\n3\t-1e-300\n4\t5e-301\n";
+    const TOutcome tiny = Run("1d '" + Path("tiny.txt") + "' -o '" + Path("t.png") +
+                              "' --steps 30 --quiet");
+    EXPECT_EQ(tiny.Status, 0) << tiny.Stderr;
+    EXPECT_EQ(tiny.Stderr, "tulvo1d-cli: warning: " + Path("tiny.txt") +
+                               ": column \"A\": its values span less than 1e-100, too little to "
+                               "show: its band is washed out and its curve flat\n");
 }
 
 TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)

@@ -63,6 +63,19 @@ INSTANTIATE_TEST_SUITE_P(
         TWarningCase{"EmptyLabel", "N\tA\n1\t1\n\t2\n2\t3\n", {{"N", 1}}, false, 0, 0, 0}),
     [](const testing::TestParamInfo<TWarningCase>& info) { return info.param.Name; });
 
+// The normalisations replace a range below 1e-100 by 1e-100: such a series is drawn without
+// detail, which the warning says. Subnormal values and sin x 1e-300 are the cases met.
+TEST(TableWarningsOfFlatSeries, NameTheSeriesBelowTheSmallestRange)
+{
+    const TDataTable table = Loaded("N\ttiny\tsubnormal\tconstant\tsmall\n"
+                                    "1\t1e-300\t4e-320\t7\t1e-99\n"
+                                    "2\t-8e-301\t0\t7\t0\n"
+                                    "3\t0\t-4e-320\t7\t-1e-99\n");
+    const TTableWarnings w = FindTableWarnings(table);
+    EXPECT_EQ(w.FlatSeries, (std::vector<std::string>{"tiny", "subnormal", "constant"}));
+    EXPECT_TRUE(w.Any());
+}
+
 TEST(TableWarningsOfAClosedTable, AreNone)
 {
     EXPECT_FALSE(FindTableWarnings(TDataTable()).Any());
