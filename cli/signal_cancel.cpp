@@ -1,16 +1,14 @@
 #include "cli/signal_cancel.h"
 
-#include <atomic>
+#include "engine/stop_request.h"
+
 #include <csignal>
 
 namespace {
 
-std::atomic<int> gStopSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free, "set from a signal handler");
-
 extern "C" void RememberStopSignal(int signal)
 {
-    gStopSignal.store(signal, std::memory_order_relaxed);
+    RequestStop(signal);
 }
 
 } // namespace
@@ -27,7 +25,7 @@ void InstallStopSignals()
 
 int StopSignal()
 {
-    return gStopSignal.load(std::memory_order_relaxed);
+    return StopRequest();
 }
 
 int StoppedExitStatus()

@@ -6,10 +6,6 @@
 #include "imaging/result_pieces.h"
 #include "engine/memory_budget.h"
 
-#include <fcntl.h>
-#include <filesystem>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <limits>
@@ -115,28 +111,6 @@ TBytes Encode(const std::vector<std::string>& frameFiles, bool animation,
     }
 }
 
-// An advisory lock on a folder for the life of the object, taken by every run that replaces
-// results there; a folder that cannot be locked is used unlocked.
-class TFolderLock {
-public:
-    explicit TFolderLock(const std::filesystem::path& folder)
-        : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~TFolderLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // releases the lock
-    }
-    TFolderLock(const TFolderLock&) = delete;
-    TFolderLock& operator=(const TFolderLock&) = delete;
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 std::size_t magick_calls::AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height)
@@ -147,22 +121,19 @@ std::size_t magick_calls::AssemblyBytes(std::size_t frames, std::size_t width, s
     return CheckedMul(pixels, CheckedAdd(kLibraryBytesPerPixel, 2, what), what);
 }
 
-void magick_calls::AssembleFrames(const std::vector<std::string>& frameFiles,
-                                  const std::string& gifPath, const std::string& tiffPath,
-                                  const std::function<void()>& checkpoint)
+TAssembledFrames magick_calls::AssembleFrames(const std::vector<std::string>& frameFiles,
+                                              const std::string& gifPath,
+                                              const std::string& tiffPath,
+                                              const std::function<void()>& checkpoint)
 {
     if (frameFiles.empty())
         throw EImageError("Cannot write \"" + gifPath + "\": there are no frames");
-    // Both files are encoded, side by side, before either is replaced, so a failure leaves
-    // both as they were.
-    TBytes gif, tiff;
+    // Both files are encoded side by side.
+    TAssembledFrames results;
     ForEachRowRange(2, 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
-            (k == 0 ? gif : tiff) =
+            (k == 0 ? results.Gif : results.Tiff) =
                 Encode(frameFiles, k == 0, k == 0 ? gifPath : tiffPath, checkpoint);
     });
-    // Runs into one folder replace their pair in turn, so the two files always come from one run.
-    const TFolderLock lock(std::filesystem::path(gifPath).parent_path());
-    ReplaceFileBytes(gifPath, gif);
-    ReplaceFileBytes(tiffPath, tiff);
+    return results;
 }

@@ -23,7 +23,6 @@ using TAnyFunction = void (*)();
     reinterpret_cast<TAnyFunction>(&RequireMemory),
     reinterpret_cast<TAnyFunction>(&ForEachRowRange),
     reinterpret_cast<TAnyFunction>(&ReadFileBytes),
-    reinterpret_cast<TAnyFunction>(&ReplaceFileBytes),
     reinterpret_cast<TAnyFunction>(&CoderByExtension),
     reinterpret_cast<TAnyFunction>(&CoderBySignature),
     reinterpret_cast<TAnyFunction>(&OutputFormatProblem),

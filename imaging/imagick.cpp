@@ -1,5 +1,6 @@
 #include "imaging/imagick.h"
 
+#include "imaging/file_replacement.h"
 #include "imaging/image_library.h"
 
 #include <mutex>
@@ -61,9 +62,15 @@ std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
     return Library().PingPictureSize(bytes);
 }
 
+std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+                                      const std::string& targetPath)
+{
+    return Library().EncodeBmpAs(bmpBytes, targetPath);
+}
+
 void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath)
 {
-    Library().WriteBmpAs(bmpBytes, targetPath);
+    ReplaceFileBytes(targetPath, EncodeBmpAs(bmpBytes, targetPath));
 }
 
 std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height)
@@ -71,8 +78,9 @@ std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t hei
     return Library().AssemblyBytes(frames, width, height);
 }
 
-void AssembleFrames(const std::vector<std::string>& frameFiles, const std::string& gifPath,
-                    const std::string& tiffPath, const std::function<void()>& checkpoint)
+TAssembledFrames AssembleFrames(const std::vector<std::string>& frameFiles,
+                                const std::string& gifPath, const std::string& tiffPath,
+                                const std::function<void()>& checkpoint)
 {
-    Library().AssembleFrames(frameFiles, gifPath, tiffPath, checkpoint);
+    return Library().AssembleFrames(frameFiles, gifPath, tiffPath, checkpoint);
 }

@@ -60,28 +60,38 @@ struct TPictureSize {
 // or the library cannot read the header (ReadGreyImage then says what is wrong).
 std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes);
 
-// Decodes `bmpBytes` (a complete BMP file) and writes it to `targetPath` in the format named
-// by the target's extension (.gif, .bmp, .png, .tif/.tiff, .jpg/.jpeg, any letter case).
-// Palette pictures keep their colours exactly in the lossless formats. The target is replaced
-// only when the new file is complete; on any failure it is left as it was and EImageError is
-// thrown (EOutOfMemory when the picture does not fit the memory budget).
+// Decodes `bmpBytes` (a complete BMP file) and encodes it in the format named by the
+// extension of `targetPath` (.gif, .bmp, .png, .tif/.tiff, .jpg/.jpeg, any letter case), which
+// also names the file in messages. Palette pictures keep their colours exactly in the lossless
+// formats. EImageError when it cannot be encoded, EOutOfMemory when the picture does not fit
+// the memory budget.
+std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+                                      const std::string& targetPath);
+
+// EncodeBmpAs, then the target replaced by the encoding (ReplaceFileBytes): on any failure
+// it is left as it was.
 void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath);
 
 // The bytes AssembleFrames holds at its peak for `frames` frames of `width` x `height`
 // pixels, at most: every frame decoded by the library and both encodings (the assembly
-// decodes one frame at a time unless it falls back to the whole sequence). EOutOfMemory when the count
-// does not fit in size_t.
+// decodes one frame at a time unless it falls back to the whole sequence). EOutOfMemory when
+// the count does not fit in size_t.
 std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height);
 
+// The two results of a 2-D run's frames, encoded.
+struct TAssembledFrames {
+    std::vector<std::uint8_t> Gif;
+    std::vector<std::uint8_t> Tiff;
+};
+
 // Assembles the frame files, in order, into an animated GIF (each frame shown for 20
-// hundredths of a second, looping endlessly) and then writes every frame of it into a
-// multi-page TIFF (8-bit palette pages, LZW). Both are encoded before either is replaced, so
-// a frame or an encoding that fails leaves both files as they were. Throws EImageError when
-// a frame cannot be read or a file could not be written completely, EOutOfMemory when the
-// frames do not fit the memory budget.
+// hundredths of a second, looping endlessly) and every frame of it into a multi-page TIFF
+// (8-bit palette pages, LZW). `gifPath` and `tiffPath` name the results in messages; the
+// caller writes them. Throws EImageError when a frame cannot be read or encoded, EOutOfMemory
+// when the frames do not fit the memory budget.
 // `checkpoint`, when given, is called before each frame of each result, from the two threads
 // that make them (so it must be thread-safe), and may throw to stop: a stop asked for acts
-// within a frame's encoding, and leaves both files as they were.
-void AssembleFrames(const std::vector<std::string>& frameFiles, const std::string& gifPath,
-                    const std::string& tiffPath,
-                    const std::function<void()>& checkpoint = std::function<void()>());
+// within a frame's encoding.
+TAssembledFrames AssembleFrames(const std::vector<std::string>& frameFiles,
+                                const std::string& gifPath, const std::string& tiffPath,
+                                const std::function<void()>& checkpoint = std::function<void()>());

@@ -16,9 +16,11 @@ void Shutdown();
 std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::size_t bytesPerPixelDownstream);
 std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes);
-void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath);
+std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+                                      const std::string& targetPath);
 std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height);
-void AssembleFrames(const std::vector<std::string>& frameFiles, const std::string& gifPath,
-                    const std::string& tiffPath, const std::function<void()>& checkpoint);
+TAssembledFrames AssembleFrames(const std::vector<std::string>& frameFiles,
+                                const std::string& gifPath, const std::string& tiffPath,
+                                const std::function<void()>& checkpoint);
 
 } // namespace magick_calls

@@ -5,7 +5,7 @@ namespace {
 
 constexpr TImageLibraryEntries kEntries{
     &magick_calls::Initialize,    &magick_calls::Shutdown,      &magick_calls::ReadGreyImage,
-    &magick_calls::WriteBmpAs,    &magick_calls::PingPictureSize, &magick_calls::AssemblyBytes,
+    &magick_calls::EncodeBmpAs,   &magick_calls::PingPictureSize, &magick_calls::AssemblyBytes,
     &magick_calls::AssembleFrames,
 };
 

@@ -1,12 +1,11 @@
 #include "imaging/magick_calls.h"
 
-#include "imaging/file_bytes.h"
 #include "imaging/image_formats.h"
 #include "imaging/magick_codec.h"
 #include "imaging/output_formats.h"
 
-void magick_calls::WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes,
-                              const std::string& targetPath)
+std::vector<std::uint8_t> magick_calls::EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+                                                    const std::string& targetPath)
 {
     const Magick::Blob blob(bmpBytes.data(), bmpBytes.size());
     std::optional<Magick::Image> picture = DecodeFirstFrame(blob, "BMP", 0);
@@ -15,6 +14,5 @@ void magick_calls::WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes,
     // Also refuses a name that ends in no picture format's extension.
     RequireOutputFormat(targetPath, picture->columns(), picture->rows());
     std::vector<Magick::Image> frames{std::move(*picture)};
-    ReplaceFileBytes(targetPath, EncodeFrames(frames, *CoderByExtension(targetPath),
-                                              "\"" + targetPath + "\""));
+    return EncodeFrames(frames, *CoderByExtension(targetPath), "\"" + targetPath + "\"");
 }

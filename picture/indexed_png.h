@@ -6,7 +6,7 @@
 // file do not depend on the number of cores. Every row is filtered by its difference from the
 // row above, which zlib compresses much faster and smaller.
 
-#include "imaging/file_bytes.h"
+#include "imaging/file_replacement.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "picture/picture_export.h"
 
-#include "imaging/file_bytes.h"
+#include "imaging/output_set.h"
 #include "imaging/image_formats.h"
 #include "imaging/imagick.h"
 #include "imaging/output_formats.h"
@@ -77,6 +77,13 @@ std::span<const std::uint8_t> BytesOf(const QByteArray& bytes)
 
 void ExportGraphic(const QImage& picture, const std::string& targetPath)
 {
+    TOutputSet outputs;
+    ExportGraphic(picture, targetPath, outputs);
+    outputs.Commit();
+}
+
+void ExportGraphic(const QImage& picture, const std::string& targetPath, TOutputSet& outputs)
+{
     // Every format's limits are checked before anything is encoded, whichever writer encodes.
     RequireOutputFormat(targetPath, static_cast<std::size_t>(picture.width()),
                         static_cast<std::size_t>(picture.height()));
@@ -87,7 +94,7 @@ void ExportGraphic(const QImage& picture, const std::string& targetPath)
     const bool large =
         static_cast<qint64>(picture.width()) * picture.height() > kLargePicturePixels;
     if (coder == "PNG" && WritesAsIndexedPng(picture)) {
-        ReplaceFile(targetPath, [&](TFileSink& sink) {
+        outputs.Add(targetPath, [&](TFileSink& sink) {
             WriteIndexedPng(picture, large ? kFastPng : kSmallPng, sink, targetPath);
         });
         return;
@@ -95,7 +102,7 @@ void ExportGraphic(const QImage& picture, const std::string& targetPath)
     if (coder == "BMP" || coder == "PNG") {
         const int quality = coder == "PNG" && large ? kFastPngQuality : -1;
         // Straight into the new file: no copy of the whole file in memory.
-        ReplaceFile(targetPath, [&](TFileSink& sink) {
+        outputs.Add(targetPath, [&](TFileSink& sink) {
             TSinkDevice device(sink);
             Encode(picture, coder->c_str(), quality, device, targetPath);
         });
@@ -105,5 +112,6 @@ void ExportGraphic(const QImage& picture, const std::string& targetPath)
     // keeps its colour table.
     const QByteArray bmp = Encoded(picture, "BMP", -1, targetPath);
     const std::span<const std::uint8_t> bytes = BytesOf(bmp);
-    WriteBmpAs(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), targetPath);
+    outputs.AddBytes(targetPath,
+                     EncodeBmpAs(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), targetPath));
 }

@@ -5,6 +5,12 @@
 #include <QImage>
 #include <string>
 
+class TOutputSet;
+
 // Throws EImageError when the picture cannot be encoded or written; an earlier target file is
 // then left as it was.
 void ExportGraphic(const QImage& picture, const std::string& targetPath);
+
+// The same written as a member of `outputs`, which the caller commits with the run's other
+// files.
+void ExportGraphic(const QImage& picture, const std::string& targetPath, TOutputSet& outputs);

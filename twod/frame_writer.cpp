@@ -1,7 +1,9 @@
 #include "twod/frame_writer.h"
 
 #include "data/data_errors.h"
-#include "imaging/file_bytes.h"
+#include "imaging/file_replacement.h"
+#include "imaging/output_set.h"
+#include "imaging/stale_temporaries.h"
 #include "imaging/imagick.h"
 
 #include <QBuffer>
@@ -16,13 +18,20 @@ namespace {
 
 std::string MakePrivateFolder(const std::string& dir)
 {
-    std::string pattern = dir + ".tulvo-frames-XXXXXX";
+    std::string pattern = dir + kFrameFolderPrefix + "XXXXXX";
     if (!mkdtemp(pattern.data())) {
         const int error = errno;
         throw EFileError("Cannot create a folder for the frames in \"" + dir + "\": " +
                          std::strerror(error));
     }
     return pattern + "/";
+}
+
+// Frame folders that killed runs left behind go first.
+std::string FreshFrameFolder(const std::string& dir)
+{
+    RemoveStaleTemporaries(dir);
+    return MakePrivateFolder(dir);
 }
 
 std::vector<std::uint8_t> BmpBytes(const QImage& Bitmap, const std::string& Name)
@@ -38,7 +47,7 @@ std::vector<std::uint8_t> BmpBytes(const QImage& Bitmap, const std::string& Name
 
 } // namespace
 
-MuImage::MuImage(std::string Dir) : Dir_(std::move(Dir)), FrameDir_(MakePrivateFolder(Dir_)) {}
+MuImage::MuImage(std::string Dir) : Dir_(std::move(Dir)), FrameDir_(FreshFrameFolder(Dir_)) {}
 
 MuImage::~MuImage()
 {
@@ -69,7 +78,9 @@ void MuImage::SaveFrame(const QImage& Bitmap, const std::string& Name)
     Files_.push_back(Name);
 }
 
-void MuImage::Assemble(const std::function<void()>& checkpoint)
+void MuImage::Assemble(TOutputSet& outputs, const std::function<void()>& checkpoint)
 {
-    AssembleFrames(Files_, GifPath(), TiffPath(), checkpoint);
+    const TAssembledFrames results = AssembleFrames(Files_, GifPath(), TiffPath(), checkpoint);
+    outputs.AddBytes(GifPath(), results.Gif);
+    outputs.AddBytes(TiffPath(), results.Tiff);
 }

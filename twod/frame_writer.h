@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+class TOutputSet;
+
 class MuImage {
 public:
     // `Dir` ends in a path separator. The frames go to a new folder of a unique name in Dir,
     // so concurrent runs never meet and no file of the user's is touched; EFileError, with
-    // the system's reason, when it cannot be created.
+    // the system's reason, when it cannot be created. What killed runs of ours left in Dir
+    // more than a day ago is removed first.
     explicit MuImage(std::string Dir);
     // Deletes every frame file written and their folder.
     ~MuImage();
@@ -28,11 +31,11 @@ public:
     // system's reason when the file cannot be written; no part of it is left.
     void SaveFrame(const QImage& Bitmap, const std::string& Name);
 
-    // Builds RESULT.GIF and RESULT.TIFF in Dir from the frames in the order written. Both
-    // files are replaced only when both were written completely; on failure the earlier ones
-    // stay and EImageError is thrown. `checkpoint` (thread-safe) is asked before every frame
-    // of either result and may throw to stop.
-    void Assemble(const std::function<void()>& checkpoint = {});
+    // Builds RESULT.GIF and RESULT.TIFF for Dir from the frames in the order written and
+    // adds them to `outputs`, which puts both in place only when both (and the run's other
+    // files) are complete. EImageError when they cannot be made. `checkpoint` (thread-safe) is
+    // asked before every frame of either result and may throw to stop.
+    void Assemble(TOutputSet& outputs, const std::function<void()>& checkpoint = {});
 
     const std::vector<std::string>& Files() const { return Files_; }
     const std::string& FrameDir() const { return FrameDir_; }

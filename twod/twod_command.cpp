@@ -3,6 +3,7 @@
 #include "plane/bitmap_filter.h"
 #include "plane/contrast.h"
 #include "engine/fp_checkpoint.h"
+#include "imaging/output_set.h"
 #include "twod/frame_render.h"
 #include "twod/frame_writer.h"
 #include "twod/twod_estimate.h"
@@ -197,6 +198,16 @@ std::optional<TTwoDResult> DoTulvo2D(const TDataTable& table, const std::string&
                                      TParameterSource& params, TCommandProgress& progress,
                                      const TFrameObserver& observer)
 {
+    TOutputSet outputs;
+    std::optional<TTwoDResult> result = DoTulvo2D(table, Dir, params, progress, outputs, observer);
+    outputs.Commit();
+    return result;
+}
+
+std::optional<TTwoDResult> DoTulvo2D(const TDataTable& table, const std::string& Dir,
+                                     TParameterSource& params, TCommandProgress& progress,
+                                     TOutputSet& outputs, const TFrameObserver& observer)
+{
     if (!table.IsOpen() || table.IsEmpty())
         return std::nullopt;
     RequireTwoDRun(table);
@@ -206,7 +217,7 @@ std::optional<TTwoDResult> DoTulvo2D(const TDataTable& table, const std::string&
     std::vector<double> scales;
     const TFilterOutput output =
         WriteFrames(table, writer, params, progress, observer, gaussian, scales);
-    writer.Assemble([&progress] { progress.CheckCancelled(); });
+    writer.Assemble(outputs, [&progress] { progress.CheckCancelled(); });
     progress.SetStatusText(output == foImagPart && gaussian ? kNoImaginaryPart : "O'k");
     return TTwoDResult{writer.GifPath(), writer.TiffPath(), scales};
 }

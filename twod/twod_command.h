@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class TOutputSet;
+
 struct TTwoDResult {
     std::string GifPath;
     std::string TiffPath;
@@ -31,3 +33,9 @@ using TFrameObserver = std::function<void(int index, const QImage& frame)>;
 std::optional<TTwoDResult> DoTulvo2D(const TDataTable& table, const std::string& Dir,
                                      TParameterSource& params, TCommandProgress& progress,
                                      const TFrameObserver& observer = {});
+
+// The same with RESULT.GIF and RESULT.TIFF added to `outputs` instead of put in place at
+// once: the caller commits them together with the run's other files.
+std::optional<TTwoDResult> DoTulvo2D(const TDataTable& table, const std::string& Dir,
+                                     TParameterSource& params, TCommandProgress& progress,
+                                     TOutputSet& outputs, const TFrameObserver& observer = {});

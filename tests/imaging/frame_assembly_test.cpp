@@ -36,12 +36,6 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
 }
 
-std::string FileContent(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 // The frames are handed over in the reverse of their names' order, which must not matter.
 std::vector<std::string> WriteFrameFiles(const TTempDir& folder)
 {
@@ -91,9 +85,9 @@ TEST(AssembleFrames, WritesAnEndlessAnimationAndPalettePagesInTheGivenOrder)
 {
     TTempDir folder;
     const std::string gif = folder.File("RESULT.GIF"), tiff = folder.File("RESULT.TIFF");
-    std::ofstream(gif) << "the previous run";
-
-    AssembleFrames(WriteFrameFiles(folder), gif, tiff);
+    const TAssembledFrames results = AssembleFrames(WriteFrameFiles(folder), gif, tiff);
+    WriteBytes(gif, results.Gif);
+    WriteBytes(tiff, results.Tiff);
 
     const std::list<Magick::Image> animation = ReadAllFrames(gif);
     ExpectFramesInOrder(animation);
@@ -113,14 +107,12 @@ TEST(AssembleFrames, WritesAnEndlessAnimationAndPalettePagesInTheGivenOrder)
     }
 }
 
-// A frame that cannot be read stops the assembly before either result is touched.
-TEST(AssembleFrames, BadFrameThrowsAndKeepsThePreviousResults)
+// A frame that cannot be read stops the assembly; so do no frames at all.
+TEST(AssembleFrames, BadFrameThrows)
 {
     TTempDir folder;
     const std::string gif = folder.File("RESULT.GIF"), tiff = folder.File("RESULT.TIFF");
     std::vector<std::string> frames = WriteFrameFiles(folder);
-    std::ofstream(gif) << "the previous gif";
-    std::ofstream(tiff) << "the previous tiff";
     const std::string notABmp = folder.File("not-a-bmp.BMP");
     std::ofstream(notABmp) << "GIF89a and then nothing";
 
@@ -130,14 +122,10 @@ TEST(AssembleFrames, BadFrameThrowsAndKeepsThePreviousResults)
         EXPECT_THROW(AssembleFrames(withBadFrame, gif, tiff), EImageError) << bad;
     }
     EXPECT_THROW(AssembleFrames({}, gif, tiff), EImageError);
-
-    EXPECT_EQ(FileContent(gif), "the previous gif");
-    EXPECT_EQ(FileContent(tiff), "the previous tiff");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), kFrames + 3);
 }
 
-// The checkpoint is asked before every frame of both results, and a stop it throws leaves
-// both files as they were.
+// The checkpoint is asked before every frame of both results, and a stop it throws ends the
+// assembly.
 TEST(AssembleFrames, AsksTheCheckpointBeforeEveryFrameAndStopsWhenItThrows)
 {
     TTempDir folder;
@@ -147,7 +135,6 @@ TEST(AssembleFrames, AsksTheCheckpointBeforeEveryFrameAndStopsWhenItThrows)
     AssembleFrames(frames, gif, tiff, [&] { ++calls; });
     EXPECT_EQ(calls, 2 * kFrames);
 
-    std::ofstream(gif, std::ios::trunc) << "the previous gif";
     struct TStop {};
     std::atomic<int> before{0};
     EXPECT_THROW(AssembleFrames(frames, gif, tiff,
@@ -156,8 +143,6 @@ TEST(AssembleFrames, AsksTheCheckpointBeforeEveryFrameAndStopsWhenItThrows)
                                         throw TStop();
                                 }),
                  TStop);
-    EXPECT_EQ(FileContent(gif), "the previous gif");
-    ExpectFramesInOrder(ReadAllFrames(tiff));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "imaging/file_bytes.h"
+#include "imaging/file_replacement.h"
 #include "imaging/imagick.h"
 
 #include "tests/file_size_limit.h"
