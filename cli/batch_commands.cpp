@@ -17,6 +17,7 @@
 #include "front/recorded_parameters.h"
 #include "front/regional_format_qt.h"
 #include "front/table_warning_texts.h"
+#include "imaging/output_set.h"
 #include "picture/picture_export.h"
 #include "plane/wavelet2d_periods.h"
 #include "spectrogram/annotations.h"
@@ -77,19 +78,20 @@ bool Load(const TCliOptions& options, const std::string& input, TDataTable& tabl
     return false;
 }
 
-// Passes each series' matrices to the .npy files that were asked for.
+// Passes each series' matrices to the .npy files that were asked for, members of the run's
+// outputs.
 class TCoefficientFiles : public TOneDObserver {
 public:
-    TCoefficientFiles(const TCliOptions& options, const TDataTable& table)
+    TCoefficientFiles(const TCliOptions& options, const TDataTable& table, TOutputSet& outputs)
     {
         const std::vector<std::size_t> shape = {
             static_cast<std::size_t>(table.ColumnCount() - 1),
             static_cast<std::size_t>(options.Params.Steps),
             static_cast<std::size_t>(table.RowCount())};
         if (!options.RawCoefsPath.empty())
-            raw_ = std::make_unique<TNpyWriter>(options.RawCoefsPath, shape);
+            raw_ = std::make_unique<TNpyWriter>(outputs, options.RawCoefsPath, shape);
         if (!options.CoefsPath.empty())
-            final_ = std::make_unique<TNpyWriter>(options.CoefsPath, shape);
+            final_ = std::make_unique<TNpyWriter>(outputs, options.CoefsPath, shape);
     }
     void RawCoefficients(int, const std::vector<double>& coefs) override
     {
@@ -102,12 +104,12 @@ public:
             final_->Append(coefs);
     }
     bool Wanted() const { return raw_ || final_; }
-    void Commit()
+    void Finish()
     {
         if (raw_)
-            raw_->Commit();
+            raw_->Finish();
         if (final_)
-            final_->Commit();
+            final_->Finish();
     }
 
 private:
@@ -135,16 +137,16 @@ std::size_t TwoDEstimate(const TDataTable& table)
 }
 
 // The scale files asked for beside the picture and the matrices.
-void WriteOneDScaleFiles(const TCliOptions& options, const TResultAxes& axes)
+void AddOneDScaleFiles(const TCliOptions& options, const TResultAxes& axes, TOutputSet& outputs)
 {
     std::vector<double> scales;
     for (const TRowAxis& row : axes.Rows)
         scales.push_back(row.Scale);
     if (!options.ScalesPath.empty())
-        WriteTextFile(options.ScalesPath, OneDScalesCsv(axes.Rows));
+        AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows));
     for (const std::string& matrix : {options.CoefsPath, options.RawCoefsPath})
         if (!matrix.empty())
-            WriteScalesNpy(ScalesNpyPath(matrix), scales);
+            AddScalesNpy(outputs, ScalesNpyPath(matrix), scales);
 }
 
 // Runs `analysis` and turns its failure into an outcome.
@@ -226,7 +228,9 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
                                [&] { progress.CheckCancelled(); }));
         TFixedParameters params(options.Params);
         TRecordedParameters used(params);
-        TCoefficientFiles files(options, table);
+        // Every file of the run is put in place at the end, together, or none is.
+        TOutputSet outputs;
+        TCoefficientFiles files(options, table, outputs);
         // Without .npy files no observer: the run then keeps no matrix it does not need.
         const std::optional<QImage> picture =
             DoTulvo1D(table, used, progress, files.Wanted() ? &files : nullptr);
@@ -238,12 +242,13 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         const TResultAxes axes = described ? DescribeResult(table, used.Seen) : TResultAxes{};
         if (options.Axes || options.Cone)
             ExportGraphic(PictureWithAxes(*picture, axes, options.Axes, options.Cone),
-                          job.Picture);
+                          job.Picture, outputs);
         else
-            ExportGraphic(*picture, job.Picture);
-        files.Commit();
+            ExportGraphic(*picture, job.Picture, outputs);
+        files.Finish();
         if (described)
-            WriteOneDScaleFiles(options, axes);
+            AddOneDScaleFiles(options, axes, outputs);
+        outputs.Commit();
         return TJobOutcome::Written;
     });
 }
@@ -260,15 +265,18 @@ TJobOutcome RunTwoDJob(const TCliOptions& options, const TBatchJob& job,
             gate, gate.Reserve(TwoDEstimate(table), [&] { progress.CheckCancelled(); }));
         TFixedParameters params(options.Params);
         TRecordedParameters used(params);
-        const std::optional<TTwoDResult> result = DoTulvo2D(table, job.Folder, used, progress);
+        TOutputSet outputs;
+        const std::optional<TTwoDResult> result =
+            DoTulvo2D(table, job.Folder, used, progress, outputs);
         if (!result)
             return NothingToAnalyse(job, report);
         if (!options.ScalesPath.empty()) {
             std::vector<double> wavelengths;
             for (const double scale : result->Scales)
                 wavelengths.push_back(Wavelength2D(used.Seen, scale));
-            WriteTextFile(options.ScalesPath, TwoDScalesCsv(result->Scales, wavelengths));
+            AddTextFile(outputs, options.ScalesPath, TwoDScalesCsv(result->Scales, wavelengths));
         }
+        outputs.Commit();
         progress.Flush();
         std::printf("%s\n%s\n", result->GifPath.c_str(), result->TiffPath.c_str());
         return TJobOutcome::Written;

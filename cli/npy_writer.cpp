@@ -1,10 +1,10 @@
 #include "cli/npy_writer.h"
 
+#include "imaging/output_set.h"
+
 #include <bit>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
+#include <span>
 #include <stdexcept>
 
 namespace {
@@ -33,59 +33,33 @@ std::string NpyHeader(const std::vector<std::size_t>& shape)
     return header + dict;
 }
 
-[[noreturn]] void ThrowWriteError(const char* action, const std::string& path)
+std::span<const std::uint8_t> BytesOf(const void* data, std::size_t size)
 {
-    throw std::runtime_error(std::string("Cannot ") + action + " file \"" + path + "\": " +
-                             std::strerror(errno));
+    return {static_cast<const std::uint8_t*>(data), size};
 }
 
 } // namespace
 
-TNpyWriter::TNpyWriter(std::string path, std::vector<std::size_t> shape)
-    : path_(std::move(path)), partPath_(path_ + ".part")
+TNpyWriter::TNpyWriter(TOutputSet& outputs, const std::string& path,
+                       std::vector<std::size_t> shape)
+    : file_(outputs.Add(path))
 {
     static_assert(std::endian::native == std::endian::little, "the .npy data is little-endian");
     for (std::size_t d : shape)
         expected_ *= d;
-    // Exclusive: a file of that name that is not ours is never overwritten.
-    file_ = std::fopen(partPath_.c_str(), "wbx");
-    if (!file_)
-        ThrowWriteError("create", partPath_);
     const std::string header = NpyHeader(shape);
-    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {
-        const int error = errno;
-        std::fclose(file_);
-        std::remove(partPath_.c_str());
-        errno = error;
-        ThrowWriteError("write", path_);
-    }
-}
-
-TNpyWriter::~TNpyWriter()
-{
-    if (file_) {
-        std::fclose(file_);
-        std::remove(partPath_.c_str());
-    }
+    file_.Sink().Write(BytesOf(header.data(), header.size()));
 }
 
 void TNpyWriter::Append(const std::vector<double>& values)
 {
-    if (std::fwrite(values.data(), sizeof(double), values.size(), file_) != values.size())
-        ThrowWriteError("write", path_);
+    file_.Sink().Write(BytesOf(values.data(), values.size() * sizeof(double)));
     written_ += values.size();
 }
 
-void TNpyWriter::Commit()
+void TNpyWriter::Finish()
 {
     if (written_ != expected_)
-        throw std::runtime_error("File \"" + path_ + "\" did not receive every value");
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    if (!closed || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        std::remove(partPath_.c_str());
-        errno = error;
-        ThrowWriteError("write", path_);
-    }
+        throw std::runtime_error("File \"" + file_.Path() + "\" did not receive every value");
+    file_.Finish();
 }

@@ -1,28 +1,27 @@
 #pragma once
 // A NumPy .npy file of float64 values in C order, written block by block as the matrices
-// come, and put in place only when complete.
+// come, as a member of the run's output set: it replaces an earlier file only together with
+// the run's other files, as every output does.
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+class TOutputSet;
+class TReplacement;
+
 class TNpyWriter {
 public:
-    // Starts a file for an array of `shape`; throws std::runtime_error when it cannot.
-    TNpyWriter(std::string path, std::vector<std::size_t> shape);
-    // Removes the unfinished file unless Commit succeeded.
-    ~TNpyWriter();
-    TNpyWriter(const TNpyWriter&) = delete;
-    TNpyWriter& operator=(const TNpyWriter&) = delete;
+    // Starts a file for an array of `shape` in `outputs`; throws as TOutputSet::Add does.
+    TNpyWriter(TOutputSet& outputs, const std::string& path, std::vector<std::size_t> shape);
 
+    // A write the system refuses shows at Finish, with its reason.
     void Append(const std::vector<double>& values);
-    // Checks that every value arrived and renames the file into place.
-    void Commit();
+    // Checks that every value arrived and completes the file; the set's Commit puts it in
+    // place.
+    void Finish();
 
 private:
-    std::string path_;
-    std::string partPath_;
-    std::FILE* file_ = nullptr;
+    TReplacement& file_;
     std::size_t expected_ = 1;
     std::size_t written_ = 0;
 };

@@ -2,12 +2,10 @@
 
 #include "cli/npy_writer.h"
 
-#include <QSaveFile>
-#include <QString>
+#include "imaging/output_set.h"
 
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -43,18 +41,9 @@ std::string TwoDScalesCsv(const std::vector<double>& scales,
     return text;
 }
 
-void WriteTextFile(const std::string& path, const std::string& text)
+void AddTextFile(TOutputSet& outputs, const std::string& path, const std::string& text)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("Cannot create file \"" + path + "\"");
-    const auto size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size) {
-        file.cancelWriting();
-        throw std::runtime_error("Cannot write file \"" + path + "\"");
-    }
-    if (!file.commit())
-        throw std::runtime_error("Cannot write file \"" + path + "\"");
+    outputs.AddBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 std::string ScalesNpyPath(const std::string& matrixPath)
@@ -65,9 +54,9 @@ std::string ScalesNpyPath(const std::string& matrixPath)
     return (hasExtension ? matrixPath.substr(0, dot) : matrixPath) + ".scales.npy";
 }
 
-void WriteScalesNpy(const std::string& path, const std::vector<double>& scales)
+void AddScalesNpy(TOutputSet& outputs, const std::string& path, const std::vector<double>& scales)
 {
-    TNpyWriter writer(path, {scales.size()});
+    TNpyWriter writer(outputs, path, {scales.size()});
     writer.Append(scales);
-    writer.Commit();
+    writer.Finish();
 }

@@ -14,9 +14,11 @@ std::string OneDScalesCsv(const std::vector<TRowAxis>& rows);
 std::string TwoDScalesCsv(const std::vector<double>& scales,
                           const std::vector<double>& wavelengths);
 
-// Writes `text` to `path`, replacing an earlier file only when complete.
-void WriteTextFile(const std::string& path, const std::string& text);
+class TOutputSet;
+
+// `text` as the file `path`, a member of the run's `outputs`.
+void AddTextFile(TOutputSet& outputs, const std::string& path, const std::string& text);
 
 // FILE.npy -> FILE.scales.npy (the extension replaced, or appended when there is none).
 std::string ScalesNpyPath(const std::string& matrixPath);
-void WriteScalesNpy(const std::string& path, const std::vector<double>& scales);
+void AddScalesNpy(TOutputSet& outputs, const std::string& path, const std::vector<double>& scales);

@@ -1,7 +1,9 @@
 // The batch tool as scripts use it: failing before the work, one way of speaking, many files
 // in one call, warnings about the data, and stopping on a signal.
+#include "tests/full_disk.h"
 #include "tests/temp_dir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -40,6 +42,15 @@ std::vector<std::string> Lines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> SortedNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class CliBatchUse : public testing::Test {
@@ -284,6 +295,72 @@ TEST_F(CliBatchUse, TwoDRefusesAPictureTooLargeBeforeDecodingIt)
     unsetenv("TULVO_MEMORY_LIMIT");
 }
 
+// A signal while the picture is written (the writer waits at its first write until one
+// comes) stops the write: the earlier file stays, no new file is left, and the status says
+// which signal it was.
+TEST_F(CliBatchUse, SignalDuringTheWriteKeepsTheEarlierFile)
+{
+    const std::string input = WriteTable("short.txt", 200, 2);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        fs::remove(Path("writing"));
+        std::ofstream(Path("out.png")) << "the earlier picture";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            setenv("TULVO_PAUSE_WRITING", Path("writing").c_str(), 1);
+            execl(TULVO_CLI, TULVO_CLI, "1d", input.c_str(), "-o", Path("out.png").c_str(),
+                  "--steps", "30", "--scales", Path("s.csv").c_str(), nullptr);
+            _exit(127);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(Path("writing")) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(ReadText(Path("out.png")), "the earlier picture");
+        const std::vector<std::string> left = SortedNames(Path(""));
+        EXPECT_EQ(left, (std::vector<std::string>{"out.png", "short.txt", "writing"}));
+    }
+}
+
+// A later output that cannot be written (a full disk) leaves the earlier ones of the run as
+// they were, and says why.
+TEST_F(CliBatchUse, AFailingOutputLeavesTheEarlierSetWhole)
+{
+    fs::create_directory(Path("full"));
+    const TFullDisk disk(Path("full"), "size=64k");
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    {
+        std::ofstream filler(Path("full/filler"));
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<long>(block.size())))
+            ;
+    }
+    const std::string input = WriteTable("series.txt", 300, 2);
+    struct TCase {
+        std::string Args, Kept;
+    } cases[] = {
+        {"1d '" + input + "' -o '" + Path("p.png") + "' --steps 30", Path("p.png")},
+        {"2d '" + input + "' --out-dir '" + Path("planes") + "'", Path("planes/RESULT.GIF")},
+    };
+    fs::create_directory(Path("planes"));
+    for (const TCase& c : cases) {
+        std::ofstream(c.Kept) << "the earlier result";
+        const TOutcome run = Run(c.Args + " --scales '" + Path("full/s.csv") + "' --quiet");
+        EXPECT_EQ(run.Status, 1) << c.Args;
+        EXPECT_NE(run.Stderr.find("s.csv\": No space left on device"), std::string::npos)
+            << run.Stderr;
+        EXPECT_EQ(ReadText(c.Kept), "the earlier result");
+        EXPECT_FALSE(fs::exists(Path("full/s.csv")));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Path("planes")), {}), 1);
+}
+
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.
 TEST_F(CliBatchUse, SignalStopsTheRunAndLeavesNoOutput)
 {
@@ -311,10 +388,7 @@ TEST_F(CliBatchUse, SignalStopsTheRunAndLeavesNoOutput)
         ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         EXPECT_NE(ReadText(err).find("tulvo1d-cli: stopped, nothing written"), std::string::npos);
-        std::vector<std::string> left;
-        for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(Path(""))))
-            left.push_back(entry.path().filename().string());
-        std::sort(left.begin(), left.end());
+        const std::vector<std::string> left = SortedNames(Path(""));
         EXPECT_EQ(left, (std::vector<std::string>{"long.txt", "stderr.txt"}));
     }
 }

@@ -390,6 +390,35 @@ TEST_F(CliRun, ScaleFilesDescribeEveryBandRow)
     EXPECT_FALSE(uneven[5][2].empty());
 }
 
+// The matrices follow the rules every output follows: a link's target is replaced and the
+// link stays, a private file stays private, a leftover of a killed run blocks nothing, and
+// two runs writing the same file at once both succeed, one of them whole.
+TEST_F(CliRun, NpyOutputsAreReplacedAsEveryOutputIs)
+{
+    const std::string run = "1d '" + kTwoSines + "' -o '" + Path("p.gif") + "' --steps 30";
+    ASSERT_EQ(Run(run + " --coefs '" + Path("alone.npy") + "'").Status, 0);
+    const std::string alone = FileBytes(Path("alone.npy"));
+
+    std::ofstream(Path("target.npy")) << "old";
+    fs::create_symlink("target.npy", Path("link.npy"));
+    std::ofstream(Path("private.npy")) << "old";
+    fs::permissions(Path("private.npy"), fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(Path("left.npy.part")) << "a killed run's";
+    ASSERT_EQ(Run(run + " --coefs '" + Path("link.npy") + "' --raw-coefs '" +
+                  Path("private.npy") + "'").Status, 0);
+    EXPECT_TRUE(fs::is_symlink(Path("link.npy")));
+    EXPECT_TRUE(FileBytes(Path("target.npy")) == alone);
+    EXPECT_EQ(fs::status(Path("private.npy")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_EQ(Run(run + " --coefs '" + Path("left.npy") + "'").Status, 0);
+    EXPECT_TRUE(FileBytes(Path("left.npy")) == alone);
+
+    const std::string both = std::string(TULVO_CLI) + " " + run + " --coefs '" +
+                             Path("shared.npy") + "' --quiet 2>/dev/null";
+    ASSERT_EQ(std::system((both + " & a=$!; " + both + "; b=$?; wait $a && test $b -eq 0").c_str()), 0);
+    EXPECT_TRUE(FileBytes(Path("shared.npy")) == alone);
+}
+
 TEST_F(CliRun, AxesSurroundThePictureAndTheConeShadesOnlyNearTheEnds)
 {
     const std::string common = "1d '" + kTwoSines + "' --steps 60 -o '";
