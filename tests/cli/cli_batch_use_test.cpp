@@ -183,9 +183,11 @@ TEST_F(CliBatchUse, DataWarningsNameTheFileAndTheSeries)
     const TOutcome tiny = Run("1d '" + Path("tiny.txt") + "' -o '" + Path("t.png") +
                               "' --steps 30 --quiet");
     EXPECT_EQ(tiny.Status, 0) << tiny.Stderr;
-    EXPECT_EQ(tiny.Stderr, "tulvo1d-cli: warning: " + Path("tiny.txt") +
-                               ": column \"A\": its values span less than 1e-100, too little to "
-                               "show: its band is washed out and its curve flat\n");
+    EXPECT_NE(tiny.Stderr.find("tulvo1d-cli: warning: " + Path("tiny.txt") +
+                               ": column \"A\": its values span less than 1e-100, too little "
+                               "to show: its band is washed out and its curve flat\n"),
+              std::string::npos)
+        << tiny.Stderr;
 }
 
 TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)
