@@ -16,6 +16,25 @@
 #define TULVO_INLINE inline
 #endif
 
+#include <cstddef>
+#include <new>
+#include <vector>
+
 // Four doubles as the lanes of one vector (GCC's vector extension), for the loops whose
 // selects and tests the compiler does not turn into vector code by itself.
 using TDoubleLanes = double __attribute__((vector_size(4 * sizeof(double))));
+
+// Arrays of lanes must be aligned for the widest vectors: without AVX in the build the compiler
+// gives the lane type only 16 bytes' alignment, which its AVX2 clones do not expect.
+template <class T>
+struct TLaneAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    TLaneAllocator() = default;
+    template <class U>
+    TLaneAllocator(const TLaneAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlignment)); }
+    void deallocate(T* p, std::size_t) noexcept { ::operator delete(p, kAlignment); }
+    friend bool operator==(const TLaneAllocator&, const TLaneAllocator&) { return true; }
+};
+using TLaneVector = std::vector<TDoubleLanes, TLaneAllocator<TDoubleLanes>>;
