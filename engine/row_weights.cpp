@@ -4,7 +4,7 @@
 #include "engine/row_kernel.h"
 
 TRowWeights::TRowWeights(const T1WaveTransformer& Transformer, const TWave1D& Wave,
-                         std::vector<double> Scales)
+                         std::vector<double> Scales, TCommandProgress* Progress)
     : Bins(static_cast<std::size_t>(Transformer.Len()) / 2 + 1), Scales_(std::move(Scales))
 {
     const TRowKernel kernel = KernelFor(Transformer, Wave);
@@ -17,9 +17,12 @@ TRowWeights::TRowWeights(const T1WaveTransformer& Transformer, const TWave1D& Wa
     Plus_.resize(count);
     if (!kernel.Even())
         Minus_.resize(count);
-    for (std::size_t k = 0; k < Scales_.size(); ++k)
+    for (std::size_t k = 0; k < Scales_.size(); ++k) {
+        if (Progress)
+            Progress->CheckCancelled();
         kernel.AllValues(Scales_[k], Plus_.data() + k * Bins,
                          Minus_.empty() ? nullptr : Minus_.data() + k * Bins);
+    }
 }
 
 bool TRowWeights::Serve(const std::vector<double>& Scales) const

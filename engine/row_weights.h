@@ -5,6 +5,7 @@
 // rows made with them are bit for bit those made without. Only the real route (Morlet and
 // the difference of Gaussians) uses them.
 
+#include "engine/analysis_params.h"
 #include "engine/transformer1d.h"
 
 #include <cstddef>
@@ -12,9 +13,10 @@
 
 class TRowWeights {
 public:
-    // Throws EOutOfMemory beyond the memory budget.
+    // Throws EOutOfMemory beyond the memory budget. `Progress`, when given, is asked whether
+    // to stop before each scale (a long series' weights take a while).
     TRowWeights(const T1WaveTransformer& Transformer, const TWave1D& Wave,
-                std::vector<double> Scales);
+                std::vector<double> Scales, TCommandProgress* Progress = nullptr);
 
     // Whether these are the weights of the rows of `Scales`.
     bool Serve(const std::vector<double>& Scales) const;

@@ -23,8 +23,6 @@ void T1WaveTransformer::TWorkspaceReturn::operator()(TWorkspace* w) const noexce
 
 T1WaveTransformer::T1WaveTransformer(int Len)
     : Len_(Len),
-      PlanForward(1, Len, FftDirection::Forward, true),
-      PlanBackward(1, Len, FftDirection::Backward, true),
       PlanR2C(Len, FftDirection::Forward),
       PlanC2R(Len, FftDirection::Backward),
       Omega_(AngularFrequencies(Len))
@@ -42,9 +40,24 @@ ComplexBuffer T1WaveTransformer::NewBuffer() const
     return AllocateComplex(static_cast<std::size_t>(Len_), "the transform buffer");
 }
 
-void T1WaveTransformer::ForwardFFT(TComplex* Buf) const { PlanForward.Execute(Buf, Buf); }
+const FftPlan& T1WaveTransformer::ComplexPlan(FftDirection Direction) const
+{
+    std::call_once(ComplexPlansMade, [this] {
+        PlanForward = std::make_unique<FftPlan>(1, Len_, FftDirection::Forward, true);
+        PlanBackward = std::make_unique<FftPlan>(1, Len_, FftDirection::Backward, true);
+    });
+    return Direction == FftDirection::Forward ? *PlanForward : *PlanBackward;
+}
 
-void T1WaveTransformer::BackwardFFT(TComplex* Buf) const { PlanBackward.Execute(Buf, Buf); }
+void T1WaveTransformer::ForwardFFT(TComplex* Buf) const
+{
+    ComplexPlan(FftDirection::Forward).Execute(Buf, Buf);
+}
+
+void T1WaveTransformer::BackwardFFT(TComplex* Buf) const
+{
+    ComplexPlan(FftDirection::Backward).Execute(Buf, Buf);
+}
 
 void T1WaveTransformer::BackwardRealFFT(TComplex* Bins, double* Out) const
 {

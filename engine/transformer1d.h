@@ -56,9 +56,14 @@ public:
     void SeriesBins(const double* Series, TWorkspace& Work, TComplex* Bins) const;
 
 private:
+    // The complex plans, made on first use: only the complex route needs them, and planning a
+    // long series takes a while that no checkpoint can interrupt.
+    const FftPlan& ComplexPlan(FftDirection Direction) const;
+
     int Len_;
-    FftPlan PlanForward;
-    FftPlan PlanBackward;
+    mutable std::once_flag ComplexPlansMade;
+    mutable std::unique_ptr<FftPlan> PlanForward;
+    mutable std::unique_ptr<FftPlan> PlanBackward;
     RealFftPlan PlanR2C;
     RealFftPlan PlanC2R;
     std::vector<double> Omega_;

@@ -163,8 +163,8 @@ TSeriesSettings ReadSeriesSettings(int k, TRunWork& run)
     }
     if (run.ShareWeights) {
         if (!run.Weights || !run.Weights->Serve(settings.Scales))
-            run.Weights =
-                std::make_shared<const TRowWeights>(run.Transformer, *run.Wave, settings.Scales);
+            run.Weights = std::make_shared<const TRowWeights>(run.Transformer, *run.Wave,
+                                                              settings.Scales, &run.Progress);
         settings.Weights = run.Weights;
     }
     return settings;
@@ -273,6 +273,8 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
         shape.Width, shape.Height, QuantisedPalette(params.PaletteIndex(), params.NumColors()));
     const TIndexedCanvas spectrogram = SpectrogramCanvas(result);
     const TSampleMarks marks = SampleMarks(table, firstLabel, shape.Width);
+    // A stop asked for while the picture was made is heard before the plans are.
+    progress.CheckCancelled();
     const TBands bands{shape, set, spectrogram, marks};
     // With an observer the series go one by one, in order.
     const std::size_t lanes = observer ? 1 : OneDSeriesLanes(n, shape.Steps, shape.Width);

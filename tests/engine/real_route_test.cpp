@@ -2,6 +2,7 @@
 // part for the imaginary part) against the direct evaluation, for odd and even lengths, and at
 // scales where most of the wavelet's band underflows to zero and is skipped.
 #include "tests/engine/dft_oracle.h"
+#include "engine/errors.h"
 #include "engine/row_weights.h"
 #include "engine/transform_rows.h"
 
@@ -114,6 +115,28 @@ TEST(RowWeights, RowsAreBitForBitThoseMadeWithout)
             }
         }
     }
+}
+
+// The weights of a long series take a while: a stop asked for meanwhile is heard before the
+// next scale, not after the last.
+TEST(RowWeights, StopBetweenScales)
+{
+    class TStopAtSecondScale : public TCommandProgress {
+    public:
+        int Checks = 0;
+        void SetStatusText(const std::string&) override {}
+        void ProcessPendingMessages() override {}
+        void CheckCancelled() override
+        {
+            if (++Checks == 2)
+                throw ECancelled();
+        }
+    };
+    const T1WaveTransformer transformer(1000);
+    const TMorlet1D wave(6, 1);
+    TStopAtSecondScale progress;
+    EXPECT_THROW(TRowWeights(transformer, wave, {1.0, 2.0, 3.0, 4.0}, &progress), ECancelled);
+    EXPECT_EQ(progress.Checks, 2);
 }
 
 } // namespace
