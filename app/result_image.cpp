@@ -1,6 +1,7 @@
 #include "app/result_image.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -31,10 +32,31 @@ QRectF TResultImage::PictureRect() const
     if (FPicture.isNull() || width() <= 0 || height() <= 0)
         return {};
     QSize shown = FPicture.size();
-    if (shown.width() > width() || shown.height() > height())
+    if (shown != size())
         shown.scale(size(), Qt::KeepAspectRatio);
     return QRectF(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2),
                   QSizeF(shown));
+}
+
+// Only the pixels that need painting, whole ones, so that every part of the picture lands on
+// the same place however it is exposed: at 800 % of a long series the whole is huge.
+QRect TResultImage::ExposedPixels(const QRectF& target, const QRect& exposed) const
+{
+    const double sx = FPicture.width() / target.width(), sy = FPicture.height() / target.height();
+    const QRectF part = target.intersected(QRectF(exposed));
+    const int left = static_cast<int>(std::floor((part.left() - target.left()) * sx));
+    const int top = static_cast<int>(std::floor((part.top() - target.top()) * sy));
+    const int right = static_cast<int>(std::ceil((part.right() - target.left()) * sx));
+    const int bottom = static_cast<int>(std::ceil((part.bottom() - target.top()) * sy));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(FPicture.rect());
+}
+
+QRectF TResultImage::ExposedPart(const QRectF& target, const QRect& exposed) const
+{
+    const QRect pixels = ExposedPixels(target, exposed);
+    const double sx = target.width() / FPicture.width(), sy = target.height() / FPicture.height();
+    return QRectF(target.left() + pixels.left() * sx, target.top() + pixels.top() * sy,
+                  pixels.width() * sx, pixels.height() * sy);
 }
 
 QPoint TResultImage::PixelAt(QPointF point) const
@@ -55,14 +77,15 @@ void TResultImage::SetOverlay(TOverlay overlay)
     update();
 }
 
-void TResultImage::paintEvent(QPaintEvent*)
+void TResultImage::paintEvent(QPaintEvent* event)
 {
     const QRectF target = PictureRect();
     if (target.isEmpty())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, FPicture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < FPicture.width());
+    painter.drawImage(ExposedPart(target, event->rect()), FPicture,
+                      ExposedPixels(target, event->rect()));
     if (FOverlay)
         FOverlay(painter, target, FPicture.size());
 }

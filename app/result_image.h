@@ -1,6 +1,7 @@
 #pragma once
 // The picture control of the result page. It holds its own copy of the picture and draws it
-// scaled down to the control's size with the aspect ratio kept, never enlarged, centred.
+// scaled to the control's size with the aspect ratio kept, centred: smoothly where it is
+// shrunk, pixel by pixel (nearest neighbour) where it is enlarged, so that pixels stay sharp.
 // It reports the picture pixel under the pointer, and can have something drawn over the
 // picture (the cone of influence).
 
@@ -39,6 +40,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    QRect ExposedPixels(const QRectF& target, const QRect& exposed) const;
+    QRectF ExposedPart(const QRectF& target, const QRect& exposed) const;
+
     QImage FPicture;
     bool FAutoSize = true;
     TOverlay FOverlay;

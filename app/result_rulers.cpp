@@ -40,9 +40,14 @@ bool TResultRulers::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QMargins TResultRulers::Margins() const
+{
+    return FAxes.Empty() ? QMargins() : kAxesMargins;
+}
+
 void TResultRulers::Relayout()
 {
-    const QMargins margins = FAxes.Empty() ? QMargins() : kAxesMargins;
+    const QMargins margins = Margins();
     FImage->move(margins.left(), margins.top());
     resize(FImage->size().grownBy(margins));
 }

@@ -21,13 +21,14 @@ public:
     bool ConeShown() const { return FConeShown; }
     // Follows the picture control's size (also while hidden, when no resize event comes).
     void Relayout();
+    // The room around the picture control: the rulers', or none without axes.
+    QMargins Margins() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-
     TResultImage* FImage;
     TResultAxes FAxes;
     bool FConeShown = false;

@@ -58,6 +58,7 @@ Tfm_main::Tfm_main(TUserDialogs& dialogs, QWidget* parent)
 
     FitCaptions();
     SetUpResultReading();
+    SetUpZoom();
     FormCreate();
     ConnectCommands();
 }

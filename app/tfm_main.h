@@ -17,12 +17,14 @@
 
 namespace Ui { class Tfm_main; }
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class TCursorReadout;
 class TDataGridModel;
 class TFrameViewer;
 class TResultRulers;
+class TResultZoom;
 struct TFrameSet;
 struct TOneDReading;
 class TDataTable;
@@ -105,6 +107,7 @@ private:
     void SetupStatusBar();
     void FitCaptions();
     void SetUpResultReading();
+    void SetUpZoom();
     TCommandRunner::TCompletion RunOneD(TParameterSource& parameters, TCommandProgress& progress,
                                         const TDataTable& table);
     TCommandRunner::TCompletion RunTwoD(const std::string& folder, TParameterSource& parameters,
@@ -121,8 +124,10 @@ private:
     QToolButton* FCancelButton;
     TDataGridModel* FGridModel;
     TResultRulers* FRulers;
+    TResultZoom* FZoom;
     TFrameViewer* FFrames;
     QCheckBox* FConeBox;
+    QHBoxLayout* FResultBar; // above the picture
     std::unique_ptr<TCursorReadout> FReadout;
     QString FReadoutText; // what the status shows for the pointer, if it still does
     QString FStatusBeforeReadout;

@@ -67,7 +67,12 @@ void Tfm_main::SetUpResultReading()
     columnLayout->setSpacing(2);
     delete ui->resultLayout->replaceWidget(ui->ScrollBox1, column); // the item, not the widget
     ui->resultLayout->setStretchFactor(column, 1); // shares the page with the frames
-    columnLayout->addWidget(FConeBox);
+    // Above the picture: what changes the view of it (the zoom's fit, the cone).
+    FResultBar = new QHBoxLayout;
+    FResultBar->setSpacing(8);
+    FResultBar->addWidget(FConeBox);
+    FResultBar->addStretch(1);
+    columnLayout->addLayout(FResultBar);
     columnLayout->addWidget(ui->ScrollBox1, 1);
     FFrames = new TFrameViewer;
     FFrames->setObjectName(QStringLiteral("frameViewer"));

@@ -9,6 +9,7 @@
 #include "app/result_image.h"
 #include "app/status_progress.h"
 #include "app/result_rulers.h"
+#include "app/result_zoom.h"
 #include "ui_tfm_main.h"
 #include "app/user_dialogs.h"
 #include "engine/errors.h"
@@ -16,6 +17,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
 
 void Tfm_main::ShowResult(QImage picture)
 {
@@ -24,17 +30,29 @@ void Tfm_main::ShowResult(QImage picture)
     iImgScaleChange();
 }
 
+void Tfm_main::SetUpZoom()
+{
+    auto* percent = new QLabel(ui->iPanel);
+    percent->setObjectName(QStringLiteral("stZoom"));
+    percent->setAlignment(Qt::AlignCenter);
+    percent->setText(QString::number(kGreatestZoom) + QStringLiteral(" %"));
+    ui->iPanelLayout->insertWidget(0, percent);
+    // The panel keeps its width unless the widest percentage needs more.
+    ui->iPanel->setFixedWidth(std::max(ui->iPanel->minimumWidth(), percent->sizeHint().width()));
+    FZoom = new TResultZoom(ui->iImgScale, percent, ui->ScrollBox1, ui->iResult, FRulers);
+
+    auto* fit = new QToolButton;
+    fit->setObjectName(QStringLiteral("tbFitWidth"));
+    fit->setText(QStringLiteral("По ширине"));
+    fit->setToolTip(QStringLiteral("Zoom the picture to the width of the view (Ctrl+wheel "
+                                   "zooms at the pointer)"));
+    FResultBar->insertWidget(0, fit);
+    connect(fit, &QToolButton::clicked, FZoom, &TResultZoom::FitWidth);
+}
+
 void Tfm_main::iImgScaleChange()
 {
-    const int position = ui->iImgScale->value();
-    const int maximum = ui->iImgScale->maximum();
-    if (position == maximum) {
-        ui->iResult->SetAutoSize(true);
-    } else {
-        ui->iResult->SetAutoSize(false);
-        ui->iResult->resize(ZoomedSize(ui->iResult->Picture().size(), position, maximum));
-    }
-    Rulers()->Relayout();
+    FZoom->Apply();
 }
 
 void Tfm_main::ClearResult()

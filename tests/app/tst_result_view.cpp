@@ -3,6 +3,7 @@
 #include "tests/app/answering_dialogs.h"
 #include "app/graphic_export.h"
 #include "app/result_image.h"
+#include "app/result_zoom.h"
 #include "tests/app/window_driver.h"
 
 #include <QAction>
@@ -10,8 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 
@@ -54,6 +61,10 @@ private slots:
     void zoomSizesTheControl_data();
     void zoomSizesTheControl();
     void newResultIsShownAtTheCurrentZoom();
+    void wheelAndFitZoomSteps();
+    void controlWheelZoomsAtThePointer();
+    void fitWidthFillsTheView();
+    void enlargedPixelsStaySharp();
     void gifExtensionReplacesTheLastOne_data();
     void gifExtensionReplacesTheLastOne();
     void saveBeforeAnyPictureShowsNoDialog();
@@ -74,6 +85,8 @@ void TestResultView::zoomSizesTheControl_data()
     QTest::newRow("smallest") << QSize(542, 120) << 1 << QSize(6, 2);
     QTest::newRow("back to full size") << QSize(542, 120) << 100 << QSize(542, 120);
     QTest::newRow("factor just above a tenth") << QSize(100, 100) << 10 << QSize(11, 11);
+    QTest::newRow("two and a half times") << QSize(542, 120) << 250 << QSize(1355, 300);
+    QTest::newRow("largest") << QSize(542, 120) << 800 << QSize(4336, 960);
 }
 
 void TestResultView::zoomSizesTheControl()
@@ -96,6 +109,104 @@ void TestResultView::newResultIsShownAtTheCurrentZoom()
     Control<QSlider>(window, "iImgScale")->setValue(25);
     window.ShowResult(PalettePicture(542, 120));
     QCOMPARE(Control<TResultImage>(window, "iResult")->size(), QSize(136, 30));
+}
+
+// A wheel notch is a quarter more or less, at least a step of one per cent, within 1..800; the
+// fit is the greatest zoom whose (ceiling) width stays within the room.
+void TestResultView::wheelAndFitZoomSteps()
+{
+    const struct {
+        int Position, Notches, Zoom;
+    } wheel[] = {{100, 1, 125}, {100, -1, 80}, {100, 2, 156}, {1, 1, 2},    {2, -1, 1},
+                 {1, -3, 1},    {700, 1, 800}, {800, 1, 800}, {800, -1, 640}};
+    for (const auto& w : wheel)
+        QCOMPARE(WheelZoom(w.Position, w.Notches), w.Zoom);
+    const struct {
+        int Width, Room, Zoom;
+    } fit[] = {{2078, 1000, 48}, {100, 11, 10}, {1000, 990, 99},
+               {100, 5000, 800}, {100000, 900, 1}, {300, 300, 100}};
+    for (const auto& f : fit) {
+        QCOMPARE(FittingZoom(f.Width, f.Room), f.Zoom);
+        QVERIFY(ZoomedSize({f.Width, 1}, f.Zoom, kNaturalZoom).width() <= f.Room || f.Zoom == 1);
+    }
+}
+
+// Ctrl+wheel over the view zooms in steps, and the picture pixel under the pointer stays under
+// it (the picture is larger than the view, so that it can be scrolled there); the wheel alone
+// scrolls and leaves the zoom.
+void TestResultView::controlWheelZoomsAtThePointer()
+{
+    Tfm_main window(Dialogs);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ShowResult(PalettePicture(1500, 900));
+    Control<QTabWidget>(window, "page")->setCurrentWidget(Control<QWidget>(window, "tsResult"));
+    auto* view = Control<QScrollArea>(window, "ScrollBox1");
+    auto* image = Control<TResultImage>(window, "iResult");
+    auto* zoom = Control<QSlider>(window, "iImgScale");
+    view->horizontalScrollBar()->setValue(400);
+    view->verticalScrollBar()->setValue(300);
+    const auto wheel = [&](QPointF at, Qt::KeyboardModifiers modifiers, int notches) {
+        QWheelEvent event(at, view->viewport()->mapToGlobal(at), {}, {0, 120 * notches},
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    const QPointF at(300.5, 70.5); // the middle of a pixel at 100 %
+    const auto pixelUnder = [&] {
+        return image->PixelAt(at - QPointF(image->mapTo(view->viewport(), QPoint())));
+    };
+    const QPoint pixel = pixelUnder();
+    QCOMPARE(pixel, QPoint(700, 370));
+    for (const int expected : {125, 156, 195}) {
+        wheel(at, Qt::ControlModifier, 1);
+        QCOMPARE(zoom->value(), expected);
+        QCOMPARE(pixelUnder(), pixel);
+    }
+    QCOMPARE(Control<QLabel>(window, "stZoom")->text(), u"195 %"_qs);
+    wheel(at, Qt::ControlModifier, -2);
+    QCOMPARE(zoom->value(), 125);
+    wheel(at, Qt::NoModifier, -1);
+    QCOMPARE(zoom->value(), 125);
+}
+
+// «По ширине»: the whole width in view, at the greatest zoom that does that, for a picture far
+// wider than the view and for one far narrower.
+void TestResultView::fitWidthFillsTheView()
+{
+    Tfm_main window(Dialogs);
+    window.resize(900, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Control<QTabWidget>(window, "page")->setCurrentWidget(Control<QWidget>(window, "tsResult"));
+    auto* view = Control<QScrollArea>(window, "ScrollBox1");
+    auto* image = Control<TResultImage>(window, "iResult");
+    for (const QSize picture : {QSize(20000, 40), QSize(100, 60)}) {
+        window.ShowResult(PalettePicture(picture.width(), picture.height()));
+        Control<QToolButton>(window, "tbFitWidth")->click();
+        const int room = view->maximumViewportSize().width();
+        const int zoom = Control<QSlider>(window, "iImgScale")->value();
+        QVERIFY(image->width() <= room);
+        if (zoom < kGreatestZoom)
+            QVERIFY(ZoomedSize(picture, zoom + 1, kNaturalZoom).width() > room);
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+// Above 100 % each picture pixel becomes a block of one colour: no smoothing between them.
+void TestResultView::enlargedPixelsStaySharp()
+{
+    Tfm_main window(Dialogs);
+    const QImage picture = PalettePicture(40, 12);
+    window.ShowResult(picture);
+    Control<QSlider>(window, "iImgScale")->setValue(400);
+    auto* image = Control<TResultImage>(window, "iResult");
+    QCOMPARE(image->size(), QSize(160, 48));
+    const QImage shown = image->grab().toImage();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            for (const QPoint inside : {QPoint(0, 0), QPoint(3, 3), QPoint(1, 2)})
+                QCOMPARE(shown.pixel(4 * x + inside.x(), 4 * y + inside.y()), picture.pixel(x, y));
 }
 
 void TestResultView::gifExtensionReplacesTheLastOne_data()
