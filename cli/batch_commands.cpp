@@ -1,5 +1,6 @@
 #include "cli/batch_commands.h"
 
+#include "cli/band_files.h"
 #include "cli/batch_progress.h"
 #include "cli/console.h"
 #include "cli/memory_gate.h"
@@ -21,6 +22,7 @@
 #include "picture/picture_export.h"
 #include "plane/wavelet2d_periods.h"
 #include "spectrogram/annotations.h"
+#include "spectrogram/band_run.h"
 #include "spectrogram/oned_command.h"
 #include "spectrogram/oned_estimate.h"
 #include "spectrogram/result_axes.h"
@@ -149,6 +151,16 @@ void AddOneDScaleFiles(const TCliOptions& options, const TResultAxes& axes, TOut
             AddScalesNpy(outputs, ScalesNpyPath(matrix), scales);
 }
 
+// The band the command line asks for, on the grid and labels of `table`; null without one.
+std::unique_ptr<const TBandRun> ChosenBand(const TCliOptions& options, const TDataTable& table)
+{
+    if (!options.Band)
+        return nullptr;
+    return std::make_unique<const TBandRun>(
+        options.Params, LabelStepOf(LabelValues(table), table.ColumnKind(0) == ckDate),
+        *options.Band, table.RowCount());
+}
+
 // Runs `analysis` and turns its failure into an outcome.
 TJobOutcome Guarded(const TFailureReport& report, const std::function<TJobOutcome()>& analysis)
 {
@@ -223,6 +235,10 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
             for (const std::string& line :
                  ScaleWarningLines(RunScaleWarnings(options.Params, table.RowCount())))
                 PrintWarning(job.Input + ": " + line);
+        // A band the grid cannot give is refused before the analysis (which refuses a table
+        // too short for any).
+        const std::unique_ptr<const TBandRun> band =
+            table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
         const TMemoryGate::TTicket room(
             gate, gate.Reserve(OneDEstimate(table, options.Params.Steps),
                                [&] { progress.CheckCancelled(); }));
@@ -248,6 +264,11 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         files.Finish();
         if (described)
             AddOneDScaleFiles(options, axes, outputs);
+        if (band && WantsBandFiles(options))
+            AddBandFiles(options, table, *band, progress, outputs, [&](const std::string& text) {
+                progress.Flush();
+                PrintNote(text);
+            });
         outputs.Commit();
         return TJobOutcome::Written;
     });
@@ -288,8 +309,9 @@ int RunOneD(const TCliOptions& options)
     const TBatchJob job{options.Inputs.front(), options.Output, {}};
     return RunSingle(
         [&] {
-            for (const std::string& path : {options.Output, options.CoefsPath,
-                                            options.RawCoefsPath, options.ScalesPath})
+            for (const std::string& path :
+                 {options.Output, options.CoefsPath, options.RawCoefsPath, options.ScalesPath,
+                  options.BandPowerPath, options.ReconstructPath, options.RidgePath})
                 if (!path.empty())
                     CheckFileCanBeWritten(path);
         },

@@ -111,8 +111,43 @@ bool ParseParameterOption(const std::string& option, TArgs& args, TCliOptions& o
     return false;
 }
 
+// "P1:P2", two periods above 0 with P1 below P2, or "all".
+TBandChoice ParseBand(const std::string& text)
+{
+    TBandChoice band;
+    if (text == "all") {
+        band.WholeGrid = true;
+        return band;
+    }
+    const std::size_t colon = text.find(':');
+    const std::string usage = "--band takes P1:P2, two periods with P1 below P2, or all";
+    if (colon == std::string::npos)
+        throw EUsage(usage + ", not \"" + text + "\"");
+    band.Low = ParseDouble("--band", text.substr(0, colon));
+    band.High = ParseDouble("--band", text.substr(colon + 1));
+    if (!(band.Low > 0 && band.Low < band.High))
+        throw EUsage(usage + ", not \"" + text + "\"");
+    return band;
+}
+
+bool ParseBandOption(const std::string& option, TArgs& args, TCliOptions& o)
+{
+    if (option == "--band") o.Band = ParseBand(args.ValueOf(option));
+    else if (option == "--band-power") o.BandPowerPath = args.ValueOf(option);
+    else if (option == "--reconstruct") o.ReconstructPath = args.ValueOf(option);
+    else if (option == "--ridge") o.RidgePath = args.ValueOf(option);
+    else if (option == "--ridge-min") {
+        o.RidgeMinPower = ParseDouble(option, args.ValueOf(option));
+        o.RidgeMinGiven = true;
+        if (o.RidgeMinPower < 0)
+            throw EUsage("--ridge-min takes a power of 0 or more");
+    } else return false;
+    return true;
+}
+
 bool ParseOneDOption(const std::string& option, TArgs& args, TCliOptions& o)
 {
+    if (ParseBandOption(option, args, o)) return true;
     if (option == "-o") o.Output = args.ValueOf(option);
     else if (option == "--coefs") o.CoefsPath = args.ValueOf(option);
     else if (option == "--raw-coefs") o.RawCoefsPath = args.ValueOf(option);
@@ -153,8 +188,23 @@ bool IsPictureFormat(const std::string& format)
     return CoderByExtension("x." + format).has_value();
 }
 
+void ValidateBand(const TCliOptions& o)
+{
+    const bool files =
+        !o.BandPowerPath.empty() || !o.ReconstructPath.empty() || !o.RidgePath.empty();
+    if (files && !o.Band)
+        throw EUsage("--band-power, --reconstruct and --ridge need --band P1:P2 or --band all");
+    if (o.Band && !files)
+        throw EUsage("--band is used by --band-power, --reconstruct or --ridge");
+    if (o.RidgeMinGiven && o.RidgePath.empty())
+        throw EUsage("--ridge-min needs --ridge FILE.csv");
+    if (files && ManyFiles(o))
+        throw EUsage("--band-power, --reconstruct and --ridge take a single input file");
+}
+
 void ValidateOneD(const TCliOptions& o)
 {
+    ValidateBand(o);
     if (!IsPictureFormat(o.Format))
         throw EUsage("--format takes a picture name ending (" + OutputExtensionsText() +
                      " without the point), not \"" + o.Format + "\"");
@@ -304,6 +354,12 @@ Options (defaults are the window's):
   --axes                   1d: scale and period rulers, label ruler and legend values
                            around the picture (a full-colour output: not GIF)
   --coi                    1d: the cone of influence shaded over the bands (not GIF)
+  --band P1:P2|all         1d: a band of periods, in the period ruler's units (label units
+                           when the labels are even, else samples), or the whole grid
+  --band-power FILE.csv    1d: the band's scale-averaged variance and its significance level
+  --reconstruct FILE.csv   1d: the band-pass reconstruction in the data's units
+  --ridge FILE.csv         1d: the band's ridge: row, period, amplitude, phase, power
+  --ridge-min P            1d: ridge points only where the power is P or more (0)
 
 Numbers on the command line are written with a point. Progress goes to stderr: one line
 updated in place on a terminal, otherwise one line per phase.

@@ -3,7 +3,9 @@
 // ranges, numbers always written with a point.
 
 #include "engine/analysis_params.h"
+#include "inference/period_band.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@ struct TCliOptions {
     std::string ScalesPath; // a CSV line per band row (1d) or frame (2d)
     bool Axes = false;      // 1d: rulers and legend values around the picture
     bool Cone = false;      // 1d: the cone of influence shaded
+    // 1d: a band of periods (in the period ruler's units) or the whole grid, and its files.
+    std::optional<TBandChoice> Band;
+    std::string BandPowerPath;   // the scale-averaged variance and its level
+    std::string ReconstructPath; // the band-pass reconstruction
+    std::string RidgePath;       // the ridge
+    double RidgeMinPower = 0;    // the least power relative to white noise of a ridge point
+    bool RidgeMinGiven = false;
     TAnalysisParams Params;
 };
 

@@ -63,6 +63,12 @@ void PrintWarning(const std::string& text)
     PrintError("warning: " + text);
 }
 
+void PrintNote(const std::string& text)
+{
+    if (ConsoleStyle() != TProgressStyle::Quiet)
+        PrintError(text);
+}
+
 void PrintProgress(const std::string& text)
 {
     const std::lock_guard guard(ConsoleLock());

@@ -20,6 +20,8 @@ TProgressStyle ConsoleStyle();
 void PrintError(const std::string& text);   // prefix + text
 void PrintErrorLines(const std::string& text); // prefix + each line of text
 void PrintWarning(const std::string& text); // prefix + "warning: " + text
+// prefix + text: what a run found out beside its files; nothing when quiet.
+void PrintNote(const std::string& text);
 
 // Terminal: prefix + `text` replaces the progress line. Log: prefix + `text` on its own
 // line. Quiet: nothing.

@@ -7,10 +7,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-// Shortest round-trip text; empty for NaN (no value), so scripts read a missing field.
-std::string Field(double value)
+std::string CsvNumber(double value)
 {
     if (std::isnan(value))
         return {};
@@ -19,15 +16,13 @@ std::string Field(double value)
     return std::string(text, end);
 }
 
-} // namespace
-
 std::string OneDScalesCsv(const std::vector<TRowAxis>& rows)
 {
     std::string text = "row,scale,period_samples,period_label,coi_samples\n";
     for (std::size_t i = 0; i < rows.size(); ++i)
-        text += std::to_string(i) + "," + Field(rows[i].Scale) + "," +
-                Field(rows[i].PeriodSamples) + "," + Field(rows[i].PeriodLabel) + "," +
-                Field(rows[i].CoiSamples) + "\n";
+        text += std::to_string(i) + "," + CsvNumber(rows[i].Scale) + "," +
+                CsvNumber(rows[i].PeriodSamples) + "," + CsvNumber(rows[i].PeriodLabel) + "," +
+                CsvNumber(rows[i].CoiSamples) + "\n";
     return text;
 }
 
@@ -36,8 +31,8 @@ std::string TwoDScalesCsv(const std::vector<double>& scales,
 {
     std::string text = "frame,scale,wavelength_pixels\n";
     for (std::size_t i = 0; i < scales.size(); ++i)
-        text += std::to_string(i) + "," + Field(scales[i]) + "," +
-                Field(i < wavelengths.size() ? wavelengths[i] : NAN) + "\n";
+        text += std::to_string(i) + "," + CsvNumber(scales[i]) + "," +
+                CsvNumber(i < wavelengths.size() ? wavelengths[i] : NAN) + "\n";
     return text;
 }
 

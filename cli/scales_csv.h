@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// A number as the CSV files write it: the shortest text that reads back the same double;
+// empty for NaN (no value), so scripts read a missing field.
+std::string CsvNumber(double value);
+
 // "row,scale,period_samples,period_label,coi_samples", then one line per row, top to bottom;
 // period_label is empty where the labels are uneven.
 std::string OneDScalesCsv(const std::vector<TRowAxis>& rows);

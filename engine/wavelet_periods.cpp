@@ -40,6 +40,13 @@ double OutermostCrossing(const std::function<double(double)>& f, double level, d
 
 } // namespace
 
+std::unique_ptr<TWave1D> MakeWavelet(const TWaveletShape& wave)
+{
+    if (wave.Kind == wkMorlet)
+        return std::make_unique<TMorlet1D>(wave.K0, wave.Sigma);
+    return std::make_unique<TSDog1D>(wave.Alpha);
+}
+
 double FindPeak(const std::function<double(double)>& magnitude, double lo, double hi)
 {
     constexpr int kSamples = 4000;

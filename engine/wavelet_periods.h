@@ -6,7 +6,10 @@
 
 #include "engine/analysis_kinds.h"
 
+#include "engine/wavelets1d.h"
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct TWaveletShape {
@@ -15,6 +18,9 @@ struct TWaveletShape {
     double K0 = 6.0;     // Morlet
     double Sigma = 1.0;  // Morlet
 };
+
+// The wavelet of `wave`'s kind with its parameters.
+std::unique_ptr<TWave1D> MakeWavelet(const TWaveletShape& wave);
 
 // The angular frequency, at scale 1, where |Spectrum| peaks: |K0| for Morlet,
 // 2 sqrt(ln a / (a^2 - 1)) with a = |Alpha| for the Gaussian difference. NaN when there is

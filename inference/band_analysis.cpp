@@ -183,3 +183,30 @@ TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wav
                                    result.Variance);
     return result;
 }
+
+TBandAnalysis::TBandAnalysis(const T1WaveTransformer& transformer, const TWave1D& wave,
+                             std::vector<double> scales)
+    : Transformer(transformer), Wave(wave), Scales_(std::move(scales)),
+      Weights(LogSpacingWeights(Scales_)),
+      Levels_(MeasureBandLevels(transformer, wave, Scales_, Weights))
+{
+}
+
+TBandResult TBandAnalysis::Analyse(const std::vector<std::size_t>& rows,
+                                   const std::vector<double>& series, const TBandWanted& wanted,
+                                   double alpha, double level, TCommandProgress* progress) const
+{
+    TBandRequest request;
+    request.Scales = &Scales_;
+    request.Rows = &rows;
+    request.Weights = &Weights;
+    request.Levels = Levels_;
+    request.Reconstruction = wanted.Reconstruction;
+    request.Variance = wanted.Variance;
+    request.Ridge = wanted.Ridge;
+    request.RidgeMinPower = wanted.RidgeMinPower;
+    request.Alpha = alpha;
+    request.Level = level;
+    request.Progress = progress;
+    return AnalyseBand(Transformer, Wave, series, request);
+}

@@ -63,3 +63,35 @@ struct TBandResult {
 // Gaussian difference). Rows are shared between the cores.
 TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wave,
                         const std::vector<double>& series, const TBandRequest& request);
+
+// What a band analysis is to give.
+struct TBandWanted {
+    bool Reconstruction = false;
+    bool Variance = false;
+    bool Ridge = false;
+    double RidgeMinPower = 0; // the least power relative to white noise of a ridge point
+};
+
+// The bands of a grid, with what all their series share: the grid's weights and levels, made
+// once. Keeps references to the transformer and the wavelet, which must outlive it.
+class TBandAnalysis {
+public:
+    TBandAnalysis(const T1WaveTransformer& transformer, const TWave1D& wave,
+                  std::vector<double> scales);
+
+    // The band `rows` of one series against the AR(1) background of `alpha` (NaN:
+    // estimated), significant at `level`; `progress` may be null.
+    TBandResult Analyse(const std::vector<std::size_t>& rows, const std::vector<double>& series,
+                        const TBandWanted& wanted, double alpha, double level,
+                        TCommandProgress* progress) const;
+
+    const std::vector<double>& Scales() const { return Scales_; }
+    const TBandLevels& Levels() const { return Levels_; }
+
+private:
+    const T1WaveTransformer& Transformer;
+    const TWave1D& Wave;
+    const std::vector<double> Scales_;
+    const std::vector<double> Weights;
+    const TBandLevels Levels_;
+};

@@ -67,3 +67,11 @@ std::vector<std::size_t> WholeGridRows(const std::vector<double>& scales)
         throw EBandRefused("The grid holds fewer than two rows of positive scale");
     return rows;
 }
+
+std::vector<std::size_t> ChosenRows(const std::vector<double>& scales,
+                                    const std::vector<double>& periods,
+                                    const TBandChoice& choice)
+{
+    return choice.WholeGrid ? WholeGridRows(scales)
+                            : BandRows(scales, periods, choice.Low, choice.High);
+}

@@ -5,8 +5,16 @@
 #include "engine/errors.h"
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
+
+// The band a user asks for: two periods in the units of the period ruler, or the whole grid.
+struct TBandChoice {
+    bool WholeGrid = false;
+    double Low = std::numeric_limits<double>::quiet_NaN();
+    double High = std::numeric_limits<double>::quiet_NaN();
+};
 
 // A band the grid cannot give: its words name the grid's period range.
 class EBandRefused : public TulvoError {
@@ -25,6 +33,11 @@ std::vector<std::size_t> BandRows(const std::vector<double>& scales,
 // Every row of positive scale: the band of the whole grid. Throws EBandRefused when there are
 // fewer than two.
 std::vector<std::size_t> WholeGridRows(const std::vector<double>& scales);
+
+// The rows of `choice`: BandRows, or WholeGridRows for the whole grid.
+std::vector<std::size_t> ChosenRows(const std::vector<double>& scales,
+                                    const std::vector<double>& periods,
+                                    const TBandChoice& choice);
 
 // "1.05 to 105": the periods of the grid's rows of positive scale, for messages.
 std::string GridPeriodRange(const std::vector<double>& scales,

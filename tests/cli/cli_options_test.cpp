@@ -28,4 +28,36 @@ TEST(CliOptions, ScaleWeightAndItsEarlierName)
     EXPECT_EQ(usage.find("L2"), std::string::npos) << "nothing calls it a normalisation";
 }
 
+TEST(CliOptions, BandOptions)
+{
+    const std::vector<std::string> oneD{"1d", "in.txt", "-o", "out.png"};
+    const auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = oneD;
+        args.insert(args.end(), more.begin(), more.end());
+        return Parsed(args);
+    };
+    const TCliOptions band = with({"--band", "2:8", "--ridge", "r.csv", "--ridge-min", "3.5"});
+    ASSERT_TRUE(band.Band.has_value());
+    EXPECT_EQ(band.Band->Low, 2.0);
+    EXPECT_EQ(band.Band->High, 8.0);
+    EXPECT_FALSE(band.Band->WholeGrid);
+    EXPECT_EQ(band.RidgeMinPower, 3.5);
+    EXPECT_TRUE(with({"--band", "all", "--reconstruct", "r.csv"}).Band->WholeGrid);
+    // Refused before any file is read: bounds that are no band, files without a band, a band
+    // nothing uses, a least power without a ridge, band files of many inputs.
+    const std::vector<std::vector<std::string>> refused = {
+        {"--band", "8:2", "--ridge", "r.csv"},    {"--band", "8:8", "--ridge", "r.csv"},
+        {"--band", "0:8", "--ridge", "r.csv"},    {"--band", "2-8", "--ridge", "r.csv"},
+        {"--band", "2:x", "--ridge", "r.csv"},    {"--band-power", "b.csv"},
+        {"--band", "2:8"},                        {"--band", "2:8", "--ridge-min", "1"},
+        {"--band", "2:8", "--ridge", "r.csv", "--ridge-min", "-1"},
+    };
+    for (const auto& args : refused)
+        EXPECT_THROW(with(args), EUsage) << args[0] << " " << args[1];
+    EXPECT_THROW(Parsed({"1d", "a.txt", "b.txt", "--out-dir", "d", "--band", "2:8", "--ridge",
+                         "r.csv"}),
+                 EUsage);
+    EXPECT_THROW(Parsed({"2d", "in.txt", "--band", "2:8"}), EUsage);
+}
+
 } // namespace

@@ -1,34 +1,21 @@
 #include "tests/inference/band_runs.h"
 
-#include "tests/inference/noise_runs.h"
-
 #include "inference/period_band.h"
 
 #include <cmath>
 
-TBandSetup::TBandSetup(const TWaveletShape& shape, std::vector<double> scales, int length)
-    : Scales(std::move(scales)), Shape(shape), Transformer(length), Wave(MakeWave(shape)),
-      Weights(LogSpacingWeights(Scales)),
-      Levels(MeasureBandLevels(Transformer, *Wave, Scales, Weights))
+TBandSetup::TBandSetup(const TWaveletShape& shape, const std::vector<double>& scales,
+                       int length)
+    : Scales(scales), Shape(shape), Transformer(length), Wave(MakeWavelet(shape)),
+      Analysis(Transformer, *Wave, scales)
 {
 }
 
-TBandSetup::~TBandSetup() = default;
-
 TBandResult TBandSetup::Run(const std::vector<std::size_t>& rows,
-                            const std::vector<double>& series, const TBandAsk& ask) const
+                            const std::vector<double>& series, const TBandWanted& wanted,
+                            double alpha) const
 {
-    TBandRequest request;
-    request.Scales = &Scales;
-    request.Rows = &rows;
-    request.Weights = &Weights;
-    request.Levels = Levels;
-    request.Reconstruction = ask.Reconstruction;
-    request.Variance = ask.Variance;
-    request.Ridge = ask.Ridge;
-    request.Alpha = ask.Alpha;
-    request.RidgeMinPower = ask.RidgeMinPower;
-    return AnalyseBand(Transformer, *Wave, series, request);
+    return Analysis.Analyse(rows, series, wanted, alpha, 0.95, nullptr);
 }
 
 std::vector<std::size_t> TBandSetup::Band(double low, double high) const

@@ -8,32 +8,23 @@
 #include <memory>
 #include <vector>
 
-struct TBandAsk {
-    bool Reconstruction = false;
-    bool Variance = false;
-    bool Ridge = false;
-    double Alpha = std::numeric_limits<double>::quiet_NaN(); // NaN: estimated
-    double RidgeMinPower = 0;
-};
-
-// What a run of the band analysis makes once: the plans, the wavelet, the grid's weights and
-// levels.
+// A band analysis on a grid of a wavelet given by its shape, made once and run on any
+// number of series.
 class TBandSetup {
 public:
-    TBandSetup(const TWaveletShape& shape, std::vector<double> scales, int length);
-    ~TBandSetup();
+    TBandSetup(const TWaveletShape& shape, const std::vector<double>& scales, int length);
 
     TBandResult Run(const std::vector<std::size_t>& rows, const std::vector<double>& series,
-                    const TBandAsk& ask) const;
+                    const TBandWanted& wanted, double alpha = kEstimated) const;
     // The rows with periods in [low, high] samples.
     std::vector<std::size_t> Band(double low, double high) const;
 
+    static constexpr double kEstimated = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> Scales;
     const TWaveletShape Shape;
     const T1WaveTransformer Transformer;
     const std::unique_ptr<TWave1D> Wave;
-    const std::vector<double> Weights;
-    const TBandLevels Levels;
+    const TBandAnalysis Analysis;
 };
 
 // The Fourier period of every scale.

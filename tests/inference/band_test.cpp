@@ -82,7 +82,7 @@ const TReconstructionCase kReconstructionCases[] = {
 TEST(BandReconstruction, WholeGridGivesTheSeriesBackAndABandItsOwnSine)
 {
     const int n = 8192;
-    TBandAsk ask;
+    TBandWanted ask;
     ask.Reconstruction = true;
     for (const TReconstructionCase& c : kReconstructionCases) {
         SCOPED_TRACE(Name(c.Shape) + " step kind " + std::to_string(c.StepKind));

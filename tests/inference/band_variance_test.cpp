@@ -28,7 +28,7 @@ TEST(BandVariance, ASineReadsItsVarianceInTheDataUnitsSquared)
     // A sine of amplitude 3 has variance 4.5; its band's variance holds it at every sample
     // away from the ends (the Gaussian difference's real W oscillates: over a period).
     const int n = 4096;
-    TBandAsk ask;
+    TBandWanted ask;
     ask.Variance = true;
     for (const TWaveletShape& shape : kShapes) {
         SCOPED_TRACE(Name(shape));
@@ -52,7 +52,7 @@ TEST(BandVariance, TimeMeanIsTheVarianceOfTheBandPassedSeries)
     FillAR1(source, 0.8, x.data(), n);
     const TWaveletShape shape{wkMorlet, 0, 6, 1};
     const TBandSetup setup(shape, LogScales(200, 1, 120), n);
-    TBandAsk ask;
+    TBandWanted ask;
     ask.Reconstruction = true;
     ask.Variance = true;
     const double shortest = FourierPeriod(shape, 1);
@@ -78,7 +78,7 @@ TEST(BandVariance, SamplesAboveTheLevelAreFivePercentOfNoise)
             SCOPED_TRACE(Name(shape) + " alpha " + std::to_string(alpha));
             TNormalSource source(41);
             std::vector<double> x(n);
-            TBandAsk ask;
+            TBandWanted ask;
             ask.Variance = true;
             double above = 0, samples = 0;
             for (int i = 0; i < series; ++i) {

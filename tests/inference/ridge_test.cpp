@@ -15,9 +15,9 @@ constexpr double kTwoPi = 6.283185307179586;
 
 const TWaveletShape kShapes[] = {{wkMorlet, 0, 6, 1}, {wkGaussian, 1.25, 0, 0}};
 
-TBandAsk RidgeOnly(double minPower = 0)
+TBandWanted RidgeOnly(double minPower = 0)
 {
-    TBandAsk ask;
+    TBandWanted ask;
     ask.Ridge = true;
     ask.RidgeMinPower = minPower;
     return ask;

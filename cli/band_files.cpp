@@ -1,0 +1,111 @@
+#include "cli/band_files.h"
+
+#include "cli/scales_csv.h"
+#include "spectrogram/band_run.h"
+#include "spectrogram/result_axes.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+// The label of every sample as the files write it.
+std::vector<std::string> LabelFields(const TDataTable& table)
+{
+    const bool dates = table.ColumnKind(0) == ckDate;
+    std::vector<std::string> fields;
+    for (const double label : LabelValues(table))
+        fields.push_back(dates ? LabelText(label, true).toStdString() : CsvNumber(label));
+    return fields;
+}
+
+// The files' texts, series after series.
+struct TBandTexts {
+    std::string Power = "series,sample,label,band_variance,band_threshold\n";
+    std::string Reconstruction = "series,sample,label,value\n";
+    std::string Ridge = "series,sample,label,row,period,amplitude,phase,power,in_cone\n";
+};
+
+std::string RidgeFields(const TBandRun& band, const TRidgePoint& point, int sample, int samples)
+{
+    if (point.Row < 0)
+        return ",,,,,";
+    const std::size_t row = static_cast<std::size_t>(point.Row);
+    const double fromEnd = std::min(sample, samples - 1 - sample);
+    const bool inCone = fromEnd < band.Rows()[row].CoiSamples;
+    return std::to_string(point.Row) + "," + CsvNumber(band.RulerPeriod(row)) + "," +
+           CsvNumber(point.Amplitude) + "," + CsvNumber(point.Phase) + "," +
+           CsvNumber(point.Power) + "," + (inCone ? "1" : "0");
+}
+
+void AddSeries(int series, const std::vector<std::string>& labels, const TBandRun& band,
+               const TBandResult& result, TBandTexts& texts)
+{
+    const int samples = static_cast<int>(labels.size());
+    for (int j = 0; j < samples; ++j) {
+        const std::string head =
+            std::to_string(series) + "," + std::to_string(j) + "," + labels[j] + ",";
+        if (!result.BandVariance.empty())
+            texts.Power += head + CsvNumber(result.BandVariance[j]) + "," +
+                           CsvNumber(result.BandThreshold) + "\n";
+        if (!result.Reconstruction.empty())
+            texts.Reconstruction += head + CsvNumber(result.Reconstruction[j]) + "\n";
+        if (!result.Ridge.empty())
+            texts.Ridge += head + RidgeFields(band, result.Ridge[j], j, samples) + "\n";
+    }
+}
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+// How exact the whole grid gives a series back, and where.
+std::string LevelNote(const TBandRun& band)
+{
+    const TBandLevel& level = band.Levels().Hermitian;
+    std::string note = "reconstruction level " + Number(level.Level);
+    if (std::isnan(level.Ripple))
+        return note + "; no period of the grid lies clear of its ends";
+    const double unit = band.RulerUnit();
+    return note + ", exact within " + Number(100 * level.Ripple) + " % between periods " +
+           Number(level.ShortPeriod * unit) + " and " + Number(level.LongPeriod * unit);
+}
+
+} // namespace
+
+bool WantsBandFiles(const TCliOptions& options)
+{
+    return !options.BandPowerPath.empty() || !options.ReconstructPath.empty() ||
+           !options.RidgePath.empty();
+}
+
+void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBandRun& band,
+                  TCommandProgress& progress, TOutputSet& outputs,
+                  const std::function<void(const std::string&)>& note)
+{
+    TBandWanted wanted;
+    wanted.Variance = !options.BandPowerPath.empty();
+    wanted.Reconstruction = !options.ReconstructPath.empty();
+    wanted.Ridge = !options.RidgePath.empty();
+    wanted.RidgeMinPower = options.RidgeMinPower;
+    const std::vector<std::string> labels = LabelFields(table);
+    TBandTexts texts;
+    for (int k = 0; k + 1 < table.ColumnCount(); ++k) {
+        const TBandResult result =
+            band.Analyse(SeriesInDataUnits(table, k), wanted,
+                         std::numeric_limits<double>::quiet_NaN(), 0.95, &progress);
+        AddSeries(k, labels, band, result, texts);
+    }
+    if (wanted.Variance)
+        AddTextFile(outputs, options.BandPowerPath, texts.Power);
+    if (wanted.Reconstruction) {
+        AddTextFile(outputs, options.ReconstructPath, texts.Reconstruction);
+        note(LevelNote(band));
+    }
+    if (wanted.Ridge)
+        AddTextFile(outputs, options.RidgePath, texts.Ridge);
+}
