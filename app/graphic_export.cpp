@@ -2,6 +2,7 @@
 
 #include "imaging/output_formats.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +10,8 @@
 #include <system_error>
 
 namespace {
+
+const QString kWithAxes = QStringLiteral("с осями и подписями");
 
 struct TSaveFormat {
     const char* Coder;
@@ -19,7 +22,8 @@ struct TSaveFormat {
 
 } // namespace
 
-TFileDialogSpec SaveDialogSpec(const QString& lastDataFile, QSize pictureSize)
+TFileDialogSpec SaveDialogSpec(const QString& lastDataFile, QSize pictureSize, bool withAxes,
+                               const QString& lastSaveFolder)
 {
     const TSaveFormat formats[] = {
         {"GIF", QStringLiteral("Gif image (*.gif)"), QStringLiteral("gif"), QStringLiteral(".GIF")},
@@ -41,12 +45,18 @@ TFileDialogSpec SaveDialogSpec(const QString& lastDataFile, QSize pictureSize)
     // Compared without case: on many file systems tall.GIF is tall.gif.
     if (!lastDataFile.isEmpty() && proposed.compare(lastDataFile, Qt::CaseInsensitive) == 0)
         proposed = WithExtension(lastDataFile, QStringLiteral("_spectrogram") + chosen->Extension);
-    return {QStringLiteral("Save results"),
-            {formats[0].Filter, formats[1].Filter, formats[2].Filter},
-            chosen->Suffix,
-            proposed,
-            {},
-            chosen->Filter};
+    if (!lastSaveFolder.isEmpty())
+        proposed = QDir(lastSaveFolder).filePath(QFileInfo(proposed).fileName());
+    QStringList filters{formats[0].Filter, formats[1].Filter, formats[2].Filter};
+    if (withAxes) // full colour: a GIF cannot hold it
+        filters << QStringLiteral("PNG image ") + kWithAxes + QStringLiteral(" (*.png)")
+                << QStringLiteral("BMP image ") + kWithAxes + QStringLiteral(" (*.bmp)");
+    return {QStringLiteral("Save results"), filters, chosen->Suffix, proposed, {}, chosen->Filter};
+}
+
+bool IsWithAxesFilter(const QString& filter)
+{
+    return filter.contains(kWithAxes);
 }
 
 QString WithExtension(const QString& fileName, const QString& extension)

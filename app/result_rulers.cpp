@@ -45,6 +45,15 @@ QMargins TResultRulers::Margins() const
     return FAxes.Empty() ? QMargins() : kAxesMargins;
 }
 
+std::function<QImage(const QImage&)> TResultRulers::AnnotatedPictureMaker() const
+{
+    if (FAxes.Empty())
+        return {};
+    return [axes = FAxes, cone = FConeShown](const QImage& picture) {
+        return PictureWithAxes(picture, axes, true, cone);
+    };
+}
+
 void TResultRulers::Relayout()
 {
     const QMargins margins = Margins();

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class TResultImage;
 
 class TResultRulers : public QWidget {
@@ -23,6 +25,10 @@ public:
     void Relayout();
     // The room around the picture control: the rulers', or none without axes.
     QMargins Margins() const;
+    // What makes a picture with everything drawn around and on it now (rulers and legend
+    // values, the cone when shown), by the maker the batch tool's --axes and --coi use; it
+    // keeps what it needs, so it can run on another thread. Empty without axes.
+    std::function<QImage(const QImage&)> AnnotatedPictureMaker() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

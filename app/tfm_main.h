@@ -135,6 +135,7 @@ private:
     std::unique_ptr<TDataTable> mb;
     QStringList FStepCaptions;
     QString FOpenFileName; // the data file chosen last, with its absolute path
+    QString FLastSaveFolder; // where the last picture was saved; empty before the first
     bool FCloseWhenIdle = false;
     TCommandRunner FRunner; // last: it stops the worker before the table and controls go
 };

@@ -13,15 +13,33 @@
 #include "ui_tfm_main.h"
 #include "app/user_dialogs.h"
 #include "engine/errors.h"
+#include "imaging/image_formats.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
+
+namespace {
+
+// Why the picture is not saved to `target`, or nothing.
+std::string SaveRefusal(const QString& target, const QString& dataFile, bool withAxes)
+{
+    if (IsSameFile(target, dataFile))
+        return "The picture is not saved over the loaded data file " +
+               QDir::toNativeSeparators(target).toStdString() + "; choose another name";
+    if (withAxes && CoderByExtension(QFile::encodeName(target).toStdString()) == "GIF")
+        return "A picture «с осями и подписями» is in full colour, which a GIF cannot hold; "
+               "save it as PNG or BMP";
+    return {};
+}
+
+} // namespace
 
 void Tfm_main::ShowResult(QImage picture)
 {
@@ -66,24 +84,26 @@ void Tfm_main::tbSaveImageClick()
     const QImage picture = ui->iResult->Picture();
     if (FRunner.IsRunning() || picture.isNull())
         return;
-    const QString target =
-        FDialogs.GetSaveFileName(this, SaveDialogSpec(FOpenFileName, picture.size()));
+    const auto annotate = FRulers->AnnotatedPictureMaker();
+    const TSaveChoice choice = FDialogs.GetSaveFileName(
+        this, SaveDialogSpec(FOpenFileName, picture.size(), bool(annotate), FLastSaveFolder));
+    const QString target = choice.File;
     if (target.isEmpty())
         return;
-    if (IsSameFile(target, FOpenFileName)) {
-        const std::string refusal = "The picture is not saved over the loaded data file " +
-                                    QDir::toNativeSeparators(target).toStdString() +
-                                    "; choose another name";
+    const bool withAxes = annotate && IsWithAxesFilter(choice.Filter);
+    if (const std::string refusal = SaveRefusal(target, FOpenFileName, withAxes); !refusal.empty()) {
         ShowDefaultErrorReport(FDialogs, this, std::make_exception_ptr(EGeneric(refusal)));
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FProgress->ShowBusy(); // the image library does not say how far it got
     FRunner.Start(
-        [this, picture, target](TCommandProgress&) -> TCommandRunner::TCompletion {
-            ExportGraphic(picture, QFile::encodeName(target).toStdString());
+        [this, picture, target, withAxes, annotate](TCommandProgress&) -> TCommandRunner::TCompletion {
+            ExportGraphic(withAxes ? annotate(picture) : picture,
+                          QFile::encodeName(target).toStdString());
             return [this, target] {
                 QApplication::restoreOverrideCursor();
+                FLastSaveFolder = QFileInfo(target).absolutePath();
                 SetStatusText(QStringLiteral("Saved ") + QDir::toNativeSeparators(target));
             };
         },

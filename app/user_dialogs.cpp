@@ -2,11 +2,30 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
-QString RunFileDialog(QWidget* parent, const TFileDialogSpec& spec, QFileDialog::AcceptMode mode)
+// A name already typed with the extension of one of the filters takes that of the filter
+// just chosen, so that the choice of a format is not undone by the old extension.
+void FollowFilterSuffix(QFileDialog& dialog, const QStringList& filters, const QString& suffix)
+{
+    const QStringList files = dialog.selectedFiles();
+    if (dialog.acceptMode() != QFileDialog::AcceptSave || files.isEmpty())
+        return;
+    const QFileInfo typed(files.constFirst());
+    const bool known = std::any_of(filters.begin(), filters.end(), [&](const QString& filter) {
+        return typed.suffix().compare(FilterSuffix(filter), Qt::CaseInsensitive) == 0;
+    });
+    if (known && !typed.suffix().isEmpty())
+        dialog.selectFile(typed.completeBaseName() + u'.' + suffix);
+}
+
+TSaveChoice RunFileDialog(QWidget* parent, const TFileDialogSpec& spec,
+                          QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, spec.Title);
     dialog.setAcceptMode(mode);
@@ -17,9 +36,12 @@ QString RunFileDialog(QWidget* parent, const TFileDialogSpec& spec, QFileDialog:
         dialog.selectNameFilter(spec.SelectedFilter);
     dialog.setDefaultSuffix(spec.DefaultSuffix);
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                         if (const QString suffix = FilterSuffix(filter); !suffix.isEmpty())
-                             dialog.setDefaultSuffix(suffix);
+                     [&dialog, &spec](const QString& filter) {
+                         const QString suffix = FilterSuffix(filter);
+                         if (suffix.isEmpty())
+                             return;
+                         dialog.setDefaultSuffix(suffix);
+                         FollowFilterSuffix(dialog, spec.Filters, suffix);
                      });
     if (!spec.Directory.isEmpty())
         dialog.setDirectory(spec.Directory);
@@ -27,7 +49,7 @@ QString RunFileDialog(QWidget* parent, const TFileDialogSpec& spec, QFileDialog:
         dialog.selectFile(spec.InitialFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
 } // namespace
@@ -52,10 +74,10 @@ void TQtDialogs::ShowError(QWidget* parent, const QString& title, const QString&
 
 QString TQtDialogs::GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec)
 {
-    return RunFileDialog(parent, spec, QFileDialog::AcceptOpen);
+    return RunFileDialog(parent, spec, QFileDialog::AcceptOpen).File;
 }
 
-QString TQtDialogs::GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec)
+TSaveChoice TQtDialogs::GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec)
 {
     // Qt's save dialog asks before overwriting and refuses a folder that does not exist.
     return RunFileDialog(parent, spec, QFileDialog::AcceptSave);

@@ -17,6 +17,13 @@ struct TFileDialogSpec {
     QString SelectedFilter; // one of Filters; empty: the first
 };
 
+// What the save dialog was answered with: the file (empty when the user cancelled) and the
+// filter chosen at that moment.
+struct TSaveChoice {
+    QString File;
+    QString Filter;
+};
+
 // The extension a filter such as "PNG image (*.png)" names, without the point; empty for
 // "All files (*)".
 QString FilterSuffix(const QString& filter);
@@ -29,7 +36,7 @@ public:
                            QMessageBox::StandardButton button) = 0;
     // The chosen file, or an empty text when the user cancelled.
     virtual QString GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
-    virtual QString GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
+    virtual TSaveChoice GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
     // Has the desktop show the file with its default viewer; whether it could is not known.
     virtual void OpenDocument(const QString& path) = 0;
 };
@@ -40,6 +47,6 @@ public:
     void ShowError(QWidget* parent, const QString& title, const QString& text,
                    QMessageBox::StandardButton button) override;
     QString GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) override;
-    QString GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) override;
+    TSaveChoice GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) override;
     void OpenDocument(const QString& path) override;
 };

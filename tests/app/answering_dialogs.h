@@ -18,6 +18,7 @@ class TAnsweringDialogs : public TUserDialogs {
 public:
     QString OpenAnswer; // empty: the user cancels
     QString SaveAnswer;
+    QString SaveFilterAnswer; // empty: the filter the dialog proposed
     QList<TShownBox> Boxes;
     QList<TFileDialogSpec> OpenRequests;
     QList<TFileDialogSpec> SaveRequests;
@@ -36,10 +37,10 @@ public:
         OpenRequests.append(spec);
         return OpenAnswer;
     }
-    QString GetSaveFileName(QWidget*, const TFileDialogSpec& spec) override
+    TSaveChoice GetSaveFileName(QWidget*, const TFileDialogSpec& spec) override
     {
         SaveRequests.append(spec);
-        return SaveAnswer;
+        return {SaveAnswer, SaveFilterAnswer.isEmpty() ? spec.SelectedFilter : SaveFilterAnswer};
     }
     void OpenDocument(const QString& path) override { OpenedDocuments.append(path); }
 };
