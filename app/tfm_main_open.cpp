@@ -71,10 +71,16 @@ void Tfm_main::OpenDataFile(const QString& fileName)
                 progress.SetStatusText(std::to_string(lineCounter));
                 progress.ProcessPendingMessages();
             };
-            const std::optional<GreyImage> grey =
-                LoadDataFile(path, format, *table, showLineCounter);
+            const TLoaded loaded = LoadDataFile(path, format, *table, showLineCounter);
+            const std::optional<GreyImage>& grey = loaded.Picture;
             const QImage picture = grey ? GreyLevelPicture(grey->Width, grey->Height, grey->Pixels.data()) : QImage();
-            return [this, fileName, picture] { FinishLoad(fileName, picture); };
+            const QString note =
+                grey ? QString() : QString::fromStdString(LayoutNote(loaded.Layout, format));
+            return [this, fileName, picture, note] {
+                FinishLoad(fileName, picture);
+                if (!note.isEmpty()) // after the line counter
+                    SetStatusText(StatusText() + QStringLiteral("  ") + note);
+            };
         },
         [this](std::exception_ptr failure) { FailLoad(failure); });
 }

@@ -35,16 +35,22 @@
 
 namespace {
 
-RegionalFormat FormatOf(const TCliOptions& options)
+// The system's regional format, the numbers and dates found from the data where the file
+// does not read under it; --locale names the format outright.
+TReadingChoice ChoiceOf(const TCliOptions& options)
 {
-    return RegionalFormatFromLocale(options.Locale.empty()
-                                        ? QLocale::system()
-                                        : QLocale(QString::fromStdString(options.Locale)));
+    if (options.Locale.empty())
+        return RegionalFormatFromLocale(QLocale::system());
+    TReadingChoice named(RegionalFormatFromLocale(QLocale(QString::fromStdString(options.Locale))));
+    named.FindDecimalSeparator = named.FindDateForm = false;
+    return named;
 }
 
-// Loads the input as the window's open command does; a failure is reported as its box words
-// it, a refusal by `check` (before the input is decoded) like a failed analysis. Warns, naming
-// the file and the series, about what the table holds but its pictures do not show.
+// Loads the input as the window's open command does; a failure is reported in English, a
+// line error with its column, text and reason, a refusal by `check` (before the input is
+// decoded) like a failed analysis. Says when the file was read under another layout than
+// the regional one, and warns, naming the file and the series, about what the table holds
+// but its pictures do not show.
 bool Load(const TCliOptions& options, const std::string& input, TDataTable& table,
           TBatchProgress& progress, const TFailureReport& report, const TInputCheck& check = {})
 {
@@ -63,19 +69,21 @@ bool Load(const TCliOptions& options, const std::string& input, TDataTable& tabl
             progress.LinesRead(lines);
             progress.CheckCancelled();
         };
-        const std::optional<GreyImage> image =
-            input == "-"
-                ? LoadData(ReadStandardInput(), FormatOf(options), table, showLines, checkFirst)
-                : LoadDataFile(input, FormatOf(options), table, showLines, checkFirst);
-        if (!image)
-            for (const std::string& line : TableWarningLines(FindTableWarnings(table)))
-                PrintWarning(input + ": " + line);
+        const TReadingChoice choice = ChoiceOf(options);
+        const TLoaded loaded =
+            input == "-" ? LoadData(ReadStandardInput(), choice, table, showLines, checkFirst)
+                         : LoadDataFile(input, choice, table, showLines, checkFirst);
+        if (loaded.Picture)
+            return true;
+        if (const std::string note = LayoutNote(loaded.Layout, choice.Format); !note.empty())
+            PrintWarning(ShownInput(input) + ": " + note);
+        for (const std::string& line : TableWarningLines(FindTableWarnings(table)))
+            PrintWarning(ShownInput(input) + ": " + line);
         return true;
     } catch (...) {
-        const TFailureText failure = DescribeFailure(std::current_exception());
-        if (failure.Cancelled || refused)
+        if (DescribeFailure(std::current_exception()).Cancelled || refused)
             throw;
-        report(LoadErrorText(failure));
+        report(BatchLoadErrorText(std::current_exception()));
     }
     return false;
 }
@@ -175,9 +183,9 @@ TJobOutcome Guarded(const TFailureReport& report, const std::function<TJobOutcom
     }
 }
 
-TJobOutcome NothingToAnalyse(const TBatchJob& job, const TFailureReport& report)
+TJobOutcome NothingToAnalyse(const TFailureReport& report)
 {
-    report(job.Input + " holds nothing to analyse.");
+    report("nothing to analyse.");
     return TJobOutcome::Failed;
 }
 
@@ -196,7 +204,7 @@ int ExitStatus(TJobOutcome outcome)
 }
 
 // A single run: what cannot be written is refused before the input is read.
-int RunSingle(const std::function<void()>& checkOutputs,
+int RunSingle(const std::string& input, const std::function<void()>& checkOutputs,
               const std::function<TJobOutcome(TBatchProgress&, const TFailureReport&,
                                               TMemoryGate&)>& job)
 {
@@ -213,12 +221,21 @@ int RunSingle(const std::function<void()>& checkOutputs,
     if (outcome != TJobOutcome::Written)
         return ExitStatus(outcome);
     TMemoryGate gate(MemoryBudget());
-    outcome = job(progress, report, gate);
+    // As in a run of many files, where a log or a parallel run mixes the messages of many.
+    const TFailureReport reportOfInput = [&report, &input](const std::string& text) {
+        report(ShownInput(input) + ": " + text);
+    };
+    outcome = job(progress, reportOfInput, gate);
     progress.Flush();
     return ExitStatus(outcome);
 }
 
 } // namespace
+
+std::string ShownInput(const std::string& input)
+{
+    return input == "-" ? "standard input" : input;
+}
 
 TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
                        TBatchProgress& progress, const TFailureReport& report, TMemoryGate& gate)
@@ -229,12 +246,12 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         if (!Load(options, job.Input, table, progress, report))
             return TJobOutcome::Failed;
         if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
-            return NothingToAnalyse(job, report);
+            return NothingToAnalyse(report);
         CheckPictureFitsFormat(job.Picture, table, options.Params.Steps);
         if (table.RowCount() >= kMinSeriesSamples) // else the run refuses the table
             for (const std::string& line :
                  ScaleWarningLines(RunScaleWarnings(options.Params, table.RowCount())))
-                PrintWarning(job.Input + ": " + line);
+                PrintWarning(ShownInput(job.Input) + ": " + line);
         // A band the grid cannot give is refused before the analysis (which refuses a table
         // too short for any).
         const std::unique_ptr<const TBandRun> band =
@@ -251,7 +268,7 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         const std::optional<QImage> picture =
             DoTulvo1D(table, used, progress, files.Wanted() ? &files : nullptr);
         if (!picture)
-            return NothingToAnalyse(job, report);
+            return NothingToAnalyse(report);
         progress.CheckCancelled();
         const bool described = options.Axes || options.Cone || !options.ScalesPath.empty() ||
                                files.Wanted();
@@ -290,7 +307,7 @@ TJobOutcome RunTwoDJob(const TCliOptions& options, const TBatchJob& job,
         const std::optional<TTwoDResult> result =
             DoTulvo2D(table, job.Folder, used, progress, outputs);
         if (!result)
-            return NothingToAnalyse(job, report);
+            return NothingToAnalyse(report);
         if (!options.ScalesPath.empty()) {
             std::vector<double> wavelengths;
             for (const double scale : result->Scales)
@@ -308,6 +325,7 @@ int RunOneD(const TCliOptions& options)
 {
     const TBatchJob job{options.Inputs.front(), options.Output, {}};
     return RunSingle(
+        job.Input,
         [&] {
             for (const std::string& path :
                  {options.Output, options.CoefsPath, options.RawCoefsPath, options.ScalesPath,
@@ -326,7 +344,7 @@ int RunTwoD(const TCliOptions& options)
     if (dir.back() != '/')
         dir += '/';
     const TBatchJob job{options.Inputs.front(), {}, dir};
-    return RunSingle([&] { PrepareOutputFolder(dir); },
+    return RunSingle(job.Input, [&] { PrepareOutputFolder(dir); },
                      [&](TBatchProgress& progress, const TFailureReport& report,
                          TMemoryGate& gate) {
                          return RunTwoDJob(options, job, progress, report, gate);

@@ -18,9 +18,12 @@ struct TBatchJob {
 
 enum class TJobOutcome { Written, Failed, Stopped };
 
-// Receives the words of a failure (a load failure as the window's box words it, any other
-// as the default error report does).
+// Receives the words of a failure of a job (a load failure in English, any other as the
+// default error report words it); the receiver names the job's input before them.
 using TFailureReport = std::function<void(const std::string& text)>;
+
+// How messages name an input: its path as given, "standard input" for "-".
+std::string ShownInput(const std::string& input);
 
 // Loads the job's input, warns about what the table holds, checks what the picture needs,
 // waits for room in `gate`, then runs the analysis and writes the results. Nothing is left

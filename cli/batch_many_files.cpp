@@ -68,7 +68,7 @@ void RunFiles(const TCliOptions& options, TTally& tally, TMemoryGate& gate)
     for (std::size_t i = tally.Next++; i < count && StopSignal() == 0; i = tally.Next++) {
         const TBatchJob job = JobFor(options, options.Inputs[i]);
         const TFailureReport report = [&job](const std::string& text) {
-            PrintError(job.Input + ": " + text);
+            PrintError(ShownInput(job.Input) + ": " + text);
         };
         TBatchProgress silent(true);
         const TJobOutcome outcome = options.Mode == TCliMode::OneD

@@ -16,14 +16,27 @@ public:
     explicit EFileError(const std::string& message) : TulvoError(message, "EFileError") {}
 };
 
-// The text reader's line error "Ошибка в строке :" + the 1-based line number; `why`, when
-// given, follows in parentheses, for faults the number alone would not explain.
+// The text reader's line error (kind "Exception"): "Ошибка в строке :" + the 1-based line
+// number, then, in parentheses, what in the line is wrong and why (data/field_faults.h).
+class ELineError : public EGeneric {
+public:
+    ELineError(long long line, std::string details)
+        : EGeneric("Ошибка в строке :" + std::to_string(line) +
+                   (details.empty() ? "" : " (" + details + ")")),
+          line_(line), details_(std::move(details))
+    {
+    }
+    long long Line() const noexcept { return line_; }
+    const std::string& Details() const noexcept { return details_; }
+
+private:
+    long long line_;
+    std::string details_;
+};
+
 [[noreturn]] inline void ThrowLineError(long long line, const std::string& why = {})
 {
-    std::string message = "Ошибка в строке :" + std::to_string(line);
-    if (!why.empty())
-        message += " (" + why + ")";
-    throw EGeneric(message);
+    throw ELineError(line, why);
 }
 
 inline const char* const kLineTooLong = "the line is longer than 256 MiB";

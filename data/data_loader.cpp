@@ -1,36 +1,39 @@
 #include "data/data_loader.h"
 
+#include "data/layout_detection.h"
 #include "engine/memory_budget.h"
 
 #include <new>
 
 namespace {
 
-void LoadTextTable(std::string_view text, const RegionalFormat& format, TDataTable& table,
-                   const TLoadProgress& progress)
+TTextLayout LoadTextTable(std::string_view text, const TReadingChoice& choice,
+                          TDataTable& table, const TLoadProgress& progress)
 {
-    const TTextHeader header = ReadTextHeader(text, format);
+    const TTextLayout layout = FindTextLayout(text, choice);
+    const TTextHeader header = ReadTextHeader(text, layout);
     for (const TColumnDefinition& column : header.Columns)
         table.AddColumn(column.Name, column.Kind);
     table.Open();
-    ReadTextRows(text, header.HeaderLines, format, table, progress);
+    ReadTextRows(text, header.HeaderLines, layout, table, progress);
     table.SortAscending(table.ColumnName(0));
+    return layout;
 }
 
 } // namespace
 
-std::optional<GreyImage> LoadData(const TInput& input, const RegionalFormat& format,
-                                  TDataTable& table, const TLoadProgress& progress,
-                                  const TInputCheck& check)
+TLoaded LoadData(const TInput& input, const TReadingChoice& choice, TDataTable& table,
+                 const TLoadProgress& progress, const TInputCheck& check)
 {
     table.Close();
     try {
         if (check)
             check(input);
-        if (std::optional<GreyImage> picture = ReadImageTable(input, table))
-            return picture;
-        LoadTextTable(input.Bytes, format, table, progress);
-        return std::nullopt;
+        TLoaded loaded;
+        loaded.Picture = ReadImageTable(input, table);
+        if (!loaded.Picture)
+            loaded.Layout = LoadTextTable(input.Bytes, choice, table, progress);
+        return loaded;
     } catch (const std::bad_alloc&) {
         table.Close();
         throw EOutOfMemory("Not enough memory to load \"" + input.Name + "\"");
@@ -40,13 +43,12 @@ std::optional<GreyImage> LoadData(const TInput& input, const RegionalFormat& for
     }
 }
 
-std::optional<GreyImage> LoadDataFile(const std::string& path, const RegionalFormat& format,
-                                      TDataTable& table, const TLoadProgress& progress,
-                                      const TInputCheck& check)
+TLoaded LoadDataFile(const std::string& path, const TReadingChoice& choice, TDataTable& table,
+                     const TLoadProgress& progress, const TInputCheck& check)
 {
     table.Close();
     try {
-        return LoadData(ReadInputFile(path), format, table, progress, check);
+        return LoadData(ReadInputFile(path), choice, table, progress, check);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Not enough memory to load \"" + path + "\"");
     }

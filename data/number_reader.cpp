@@ -176,7 +176,12 @@ std::optional<double> ReadNumber(std::string_view text, const RegionalFormat& fo
     return Convert(text, parts);
 }
 
-std::optional<double> ReadDate(std::string_view text, const RegionalFormat& format)
+namespace {
+
+// The day, month and full year a text writes in the form of `format`, before the calendar
+// says whether they name a day.
+std::optional<std::chrono::year_month_day> DateFields(std::string_view text,
+                                                      const RegionalFormat& format)
 {
     const std::size_t first = text.find(format.DateSeparator);
     if (first == std::string_view::npos)
@@ -196,12 +201,31 @@ std::optional<double> ReadDate(std::string_view text, const RegionalFormat& form
         !(yearText.size() == 2 || yearText.size() == 4) || !ReadDatePart(yearText, 2, 4, year) ||
         year == 0)
         return std::nullopt;
+    return std::chrono::year_month_day{std::chrono::year(FullYear(year, yearText.size())),
+                                       std::chrono::month(static_cast<unsigned>(month)),
+                                       std::chrono::day(static_cast<unsigned>(day))};
+}
+
+} // namespace
+
+std::optional<double> ReadDate(std::string_view text, const RegionalFormat& format)
+{
     using namespace std::chrono;
-    const year_month_day date{std::chrono::year(FullYear(year, yearText.size())),
-                              std::chrono::month(static_cast<unsigned>(month)),
-                              std::chrono::day(static_cast<unsigned>(day))};
-    if (!date.ok())
+    const std::optional<year_month_day> date = DateFields(text, format);
+    if (!date || !date->ok())
         return std::nullopt;
     constexpr sys_days kDayZero = 1899y / December / 30;
-    return static_cast<double>((sys_days(date) - kDayZero).count());
+    return static_cast<double>((sys_days(*date) - kDayZero).count());
+}
+
+bool IsNumberOutOfRange(std::string_view text, const RegionalFormat& format)
+{
+    TNumberParts parts;
+    return SplitNumber(text, format.DecimalSeparator, parts) && !ReadNumber(text, format);
+}
+
+bool IsDateOfNoDay(std::string_view text, const RegionalFormat& format)
+{
+    const std::optional<std::chrono::year_month_day> date = DateFields(text, format);
+    return date && !date->ok();
 }

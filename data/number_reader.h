@@ -22,3 +22,9 @@ std::optional<double> ReadNumber(std::string_view text, const RegionalFormat& fo
 // The result is the count of days since 30 December 1899. Nothing for text that is not such a
 // date or names no calendar day (31.02.2005).
 std::optional<double> ReadDate(std::string_view text, const RegionalFormat& format);
+
+// Why a text is no number or no date, for the messages that say so.
+// Written as a number under `format` (the grammar of ReadNumber) but beyond the range of doubles.
+bool IsNumberOutOfRange(std::string_view text, const RegionalFormat& format);
+// Written as a date under `format` (the form of ReadDate) but naming no calendar day.
+bool IsDateOfNoDay(std::string_view text, const RegionalFormat& format);

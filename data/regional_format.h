@@ -8,4 +8,6 @@ struct RegionalFormat {
     char DecimalSeparator = '.';
     TDateOrder DateOrder = doDayMonthYear;
     char DateSeparator = '.';
+
+    bool operator==(const RegionalFormat&) const = default;
 };

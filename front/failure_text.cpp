@@ -1,5 +1,6 @@
 #include "front/failure_text.h"
 
+#include "data/data_errors.h"
 #include "engine/errors.h"
 
 #include <filesystem>
@@ -53,4 +54,16 @@ std::string DefaultReportText(const TFailureText& failure)
 std::string LoadErrorText(const TFailureText& failure)
 {
     return failure.Message + "(" + failure.Kind + ")";
+}
+
+std::string BatchLoadErrorText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ELineError& e) {
+        const std::string line = "line " + std::to_string(e.Line());
+        return e.Details().empty() ? line : line + ": " + e.Details();
+    } catch (...) {
+        return DescribeFailure(std::current_exception()).Message;
+    }
 }

@@ -27,3 +27,7 @@ std::string DefaultReportText(const TFailureText& failure);
 
 // The text of a failed load: the message, then the kind in parentheses.
 std::string LoadErrorText(const TFailureText& failure);
+
+// The text of a failed load for the batch tool, which speaks English: the message without
+// its kind; a line error as "line 3: column "B": ..." (data/field_faults.h).
+std::string BatchLoadErrorText(std::exception_ptr failure);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TInput input{"fuzz.png", std::string(reinterpret_cast<const char*>(data), size), true};
     TDataTable table;
     try {
-        if (const std::optional<GreyImage> picture = LoadData(input, kFormat, table))
+        if (const std::optional<GreyImage> picture = LoadData(input, kFormat, table).Picture)
             CheckPictureTable(*picture, table);
     } catch (const TulvoError&) {
         Require(!table.IsOpen() && table.ColumnCount() == 0, "a failed load leaves it closed");

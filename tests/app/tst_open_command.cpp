@@ -137,7 +137,8 @@ void TestOpenCommand::failingLineClosesTheTable()
     QCOMPARE(Dialogs.Boxes.size(), 1);
     QCOMPARE(Dialogs.Boxes[0].Title, u"Error"_qs);
     QCOMPARE(Dialogs.Boxes[0].Button, QMessageBox::Cancel);
-    QCOMPARE(Dialogs.Boxes[0].Text, u"Ошибка в строке :3(Exception)"_qs);
+    QCOMPARE(Dialogs.Boxes[0].Text, u"Ошибка в строке :3 (column \"B\": \"x\" is not a number "
+                                    "with the decimal separator ',')(Exception)"_qs);
     QVERIFY(!window.Table().IsOpen());
     QCOMPARE(GridText(window), QStringList{QString()});
     QCOMPARE(window.StatusText(), u"3"_qs);

@@ -201,7 +201,9 @@ TEST_F(CliBatchUse, ManyFilesGoOnPastABadOne)
     EXPECT_TRUE(fs::exists(Path("out/first.bmp")));
     EXPECT_TRUE(fs::exists(Path("out/second.data.bmp")));
     EXPECT_FALSE(fs::exists(Path("out/bad.bmp")));
-    EXPECT_EQ(run.Stderr, "tulvo1d-cli: " + Path("bad.txt") + ": Ошибка в строке :3(Exception)\n");
+    EXPECT_EQ(run.Stderr, "tulvo1d-cli: " + Path("bad.txt") +
+                              ": line 3: column \"A\": \"x\" is not a number with the decimal "
+                              "separator '.'\n");
     EXPECT_EQ(run.Stdout, "3 files: 2 written, 1 failed\n");
     const TOutcome one = Run("1d '" + first + "' --out-dir '" + Path("one") + "' --quiet");
     EXPECT_EQ(one.Stdout, "1 file: 1 written, 0 failed\n");
@@ -291,7 +293,8 @@ TEST_F(CliBatchUse, TwoDRefusesAPictureTooLargeBeforeDecodingIt)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took, std::chrono::seconds(1)) << side;
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Stderr.rfind("tulvo1d-cli: " + says, 0), 0u) << run.Stderr;
+        EXPECT_EQ(run.Stderr.rfind("tulvo1d-cli: " + Path("big.png") + ": " + says, 0), 0u)
+            << run.Stderr;
         EXPECT_FALSE(fs::exists(Path("out/RESULT.GIF")));
     }
     unsetenv("TULVO_MEMORY_LIMIT");

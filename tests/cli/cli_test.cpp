@@ -132,13 +132,40 @@ TEST_F(CliRun, ParameterRulesRefuseAndScaleWarningsWarn)
     EXPECT_EQ(shortSeries.Stderr.find("warning"), std::string::npos) << shortSeries.Stderr;
 }
 
-TEST_F(CliRun, LoadFailuresAreWordedAsTheWindowsBox)
+// In English, with the file, the line, the column, the text and the reason.
+TEST_F(CliRun, LoadFailuresSayWhereAndWhy)
 {
     std::ofstream(Path("bad.txt")) << "N\tA\n1\t2\n2\tx\n";
-    const TOutcome run = Run("1d '" + Path("bad.txt") + "' -o '" + Path("x.gif") + "'");
+    const TOutcome run = Run("1d '" + Path("bad.txt") + "' -o '" + Path("x.gif") + "' --quiet");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Stderr.find("Ошибка в строке :3(Exception)"), std::string::npos) << run.Stderr;
+    EXPECT_EQ(run.Stderr, "tulvo1d-cli: " + Path("bad.txt") +
+                              ": line 3: column \"A\": \"x\" is not a number with the decimal "
+                              "separator '.'\n");
     EXPECT_FALSE(fs::exists(Path("x.gif")));
+}
+
+// A file of another layout is read as it is written, and the run says how; --locale names
+// the numbers' and dates' form outright.
+TEST_F(CliRun, FilesOfOtherLayoutsAreReadAndSaidSo)
+{
+    std::ofstream csv(Path("pandas.csv"));
+    csv << ",a,b\n";
+    for (int i = 0; i < 40; ++i)
+        csv << i << ',' << std::sin(i * 0.3) << ',' << std::cos(i * 0.7) << '\n';
+    csv.close();
+    const TOutcome read = Run("1d '" + Path("pandas.csv") + "' -o '" + Path("p.png") +
+                              "' --quiet --max-scale 5");
+    EXPECT_EQ(read.Status, 0) << read.Stderr;
+    EXPECT_EQ(read.Stderr, "tulvo1d-cli: warning: " + Path("pandas.csv") +
+                               ": read with fields separated by ','\n");
+
+    std::ofstream(Path("commas.txt")) << "N\tA\n1\t0,5\n2\t1,5\n3\t1\n4\t2\n";
+    const TOutcome named = Run("1d '" + Path("commas.txt") + "' -o '" + Path("c.png") +
+                               "' --quiet --locale en_US");
+    EXPECT_EQ(named.Status, 1);
+    EXPECT_NE(named.Stderr.find(": line 2: column \"A\": \"0,5\" is not a number with the "
+                                "decimal separator '.' (it is one with ',')\n"),
+              std::string::npos) << named.Stderr;
 }
 
 // Two runs into one folder at the same time: each result pair is that of one run alone, both
@@ -196,7 +223,7 @@ TEST_F(CliRun, DashReadsStandardInput)
 
     const TOutcome endless = Run("1d - -o '" + Path("zero.gif") + "' < /dev/zero");
     EXPECT_EQ(endless.Status, 1);
-    EXPECT_NE(endless.Stderr.find("Ошибка в строке :1 (the line is longer than 256 MiB)"),
+    EXPECT_NE(endless.Stderr.find("standard input: line 1: the line is longer than 256 MiB"),
               std::string::npos) << endless.Stderr;
     EXPECT_FALSE(fs::exists(Path("zero.gif")));
 }

@@ -64,22 +64,58 @@ struct TBadCase {
 
 const char* const kLineError = "Exception";
 #define NUL_BYTE " (a NUL byte: this is no UTF-8 text, but UTF-16 or binary data)"
+#define AFTER_END_MARK " (text after the end-of-file mark (Ctrl-Z): a damaged or binary file)"
 #define UTF16_MARK " (UTF-16 text; the file must be UTF-8 or plain 8-bit text)"
 const char* const kTableError = "ETableError";
 
 const TBadCase kBadCases[] = {
-    {"overflowing number", "A\tB\n1\t1e999\n", &kEnglish, "Ошибка в строке :2", kLineError},
-    {"inf", "A\tB\n1\t2\n2\tinf\n", &kEnglish, "Ошибка в строке :3", kLineError},
-    {"a missing-value word in another case", "A\tB\n1\tNAN\n", &kEnglish, "Ошибка в строке :2",
+    // Each line error says where (column), what (the text, escaped) and why.
+    {"overflowing number", "A\tB\n1\t1e999\n", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"1e999\" lies beyond the range of numbers)", kLineError},
+    {"inf", "A\tB\n1\t2\n2\tinf\n", &kEnglish,
+     "Ошибка в строке :3 (column \"B\": \"inf\" is not a number with the decimal separator '.')",
      kLineError},
-    {"-inf in a headerless file", "1\t2\n2\t-inf\n", &kEnglish, "Ошибка в строке :2", kLineError},
+    {"a missing-value word in another case", "A\tB\n1\tNAN\n", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"NAN\" is not a number with the decimal separator '.')",
+     kLineError},
+    {"-inf in a headerless file", "1\t2\n2\t-inf\n", &kEnglish,
+     "Ошибка в строке :2 (column \"V0001\": \"-inf\" is not a number with the decimal "
+     "separator '.')",
+     kLineError},
     {"date that is no day", "DATE\tA\n28.02.2005\t1\n31.02.2005\t2\n", &kRussian,
-     "Ошибка в строке :3", kLineError},
-    {"mixed separators", "A\tB\n1\t1,5\n2\t2.5\n", &kRussian, "Ошибка в строке :3", kLineError},
-    {"thousands separator", "A\tB\n1\t1,000.5\n", &kEnglish, "Ошибка в строке :2", kLineError},
-    {"header taken as data", "12\tA\tB\n1\t2\t3\n", &kEnglish, "Ошибка в строке :1", kLineError},
-    {"too many fields", "A\tB\n1\t2\n1\t2\t3\n", &kEnglish, "Ошибка в строке :3", kLineError},
-    {"trailing tab", "A\tB\n1\t2\t\n", &kEnglish, "Ошибка в строке :2", kLineError},
+     "Ошибка в строке :3 (column \"DATE\": \"31.02.2005\" names no calendar day)", kLineError},
+    {"date of another form", "DATE\tA\n28.02.2005\t1\n2005-03-01\t2\n", &kRussian,
+     "Ошибка в строке :3 (column \"DATE\": \"2005-03-01\" is not a date of the form dd.mm.yyyy)",
+     kLineError},
+    {"date in a number column", "T\tA\n1\t1\n2005-03-01\t2\n", &kRussian,
+     "Ошибка в строке :3 (column \"T\": \"2005-03-01\" is a date in a number column (a date "
+     "column's name holds DATE))",
+     kLineError},
+    {"mixed separators", "A\tB\n1\t1,5\n2\t2.5\n", &kRussian,
+     "Ошибка в строке :3 (column \"B\": \"2.5\" is not a number with the decimal separator ',' "
+     "(it is one with '.'))",
+     kLineError},
+    {"thousands separator", "A\tB\n1\t1,000.5\n", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"1,000.5\" is not a number with the decimal separator "
+     "'.')",
+     kLineError},
+    {"space-separated line", "A B C\n1 2 3\n", &kEnglish,
+     "Ошибка в строке :2 (column \"A B C\": \"1 2 3\" holds numbers separated by spaces, not by "
+     "TABs)",
+     kLineError},
+    {"header taken as data", "12\tA\tB\n1\t2\t3\n", &kEnglish,
+     "Ошибка в строке :1 (column \"V0001\": \"A\" is not a number with the decimal separator "
+     "'.')",
+     kLineError},
+    {"too many fields", "A\tB\n1\t2\n1\t2\t3\n", &kEnglish,
+     "Ошибка в строке :3 (more fields than the 2 columns: field 3 holds \"3\")", kLineError},
+    {"trailing tab", "A\tB\n1\t2\t\n", &kEnglish,
+     "Ошибка в строке :2 (more fields than the 2 columns: field 3 is empty)", kLineError},
+    {"long text cut, quotes and controls escaped",
+     "A\tB\n1\t\"\x01\\" "Абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123456789\n", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"\\\"\\x01\\\\Абвгдеёжзийклмнопрстуфхцчшщъыьэюя0123\"... "
+     "is not a number with the decimal separator '.')",
+     kLineError},
     {"NUL inside a field", std::string_view("A\tB\n1\t2\0" "3\n", 9), &kEnglish,
      "Ошибка в строке :2" NUL_BYTE, kLineError},
     {"NUL as a blank", std::string_view("A\tB\n1\t2\n2\t\0" "3\n", 12), &kEnglish,
@@ -96,13 +132,18 @@ const TBadCase kBadCases[] = {
      kLineError},
     {"name that is no UTF-8", "T\xE4glich\tA\n1\t2\n", &kEnglish,
      "Ошибка в строке :1 (a column name that is no UTF-8 text)", kLineError},
-    {"lone CR inside a field", "A\tB\n1\t2\r3\n", &kEnglish, "Ошибка в строке :2", kLineError},
-    {"lone CRs as line ends", "A\tB\r1\t2\r3\t4\r", &kEnglish, "Ошибка в строке :1", kLineError},
+    {"lone CR inside a field", "A\tB\n1\t2\r3\n", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"2\\x0D3\" is not a number with the decimal separator "
+     "'.')",
+     kLineError},
+    {"lone CRs as line ends", "A\tB\r1\t2\r3\t4\r", &kEnglish,
+     "Ошибка в строке :1 (column 2: a name that holds a control character)", kLineError},
     {"text after a Ctrl-Z in mid-line", "A\tB\n1\t2\x1A" "3\t4\n", &kEnglish,
-     "Ошибка в строке :2", kLineError},
+     "Ошибка в строке :2" AFTER_END_MARK, kLineError},
     {"text after a Ctrl-Z at a line start", "A\tB\n1\t2\n\x1A" "junk", &kEnglish,
-     "Ошибка в строке :3", kLineError},
-    {"bad field before a Ctrl-Z", "A\tB\n1\tx\n\x1A" "junk", &kEnglish, "Ошибка в строке :2",
+     "Ошибка в строке :3" AFTER_END_MARK, kLineError},
+    {"bad field before a Ctrl-Z", "A\tB\n1\tx\n\x1A" "junk", &kEnglish,
+     "Ошибка в строке :2 (column \"B\": \"x\" is not a number with the decimal separator '.')",
      kLineError},
     {"names differing in case", "Time\tRiver\tRIVER\n", &kEnglish,
      "A component named RIVER already exists", kTableError},
@@ -198,7 +239,8 @@ TEST(BadInput, LinesLongerThan10MBLoadOrFailCleanly)
     std::string manyFields = "A\tB\n1";
     for (std::size_t i = 0; i < kLong / 2; ++i)
         manyFields += "\t2";
-    EXPECT_EQ(TextFailure(manyFields).Message, "Ошибка в строке :2");
+    EXPECT_EQ(TextFailure(manyFields).Message,
+              "Ошибка в строке :2 (more fields than the 2 columns: field 3 holds \"2\")");
 }
 
 TEST(BadInput, HundredThousandColumnsLoad)
@@ -217,7 +259,9 @@ TEST(BadInput, HundredThousandColumnsLoad)
     EXPECT_EQ(table.CellAsNumber(1, kColumns - 1), 99999 % 7);
 
     const TTempFile headerless(row + "\n" + row + "\t1\n");
-    EXPECT_EQ(LoadFailure(headerless.Path()).Message, "Ошибка в строке :2");
+    EXPECT_EQ(LoadFailure(headerless.Path()).Message,
+              "Ошибка в строке :2 (more fields than the 100000 columns: field 100001 holds "
+              "\"1\")");
     const TTempFile repeated(header + "\tc5\n");
     EXPECT_EQ(LoadFailure(repeated.Path()).Message, "A component named c5 already exists");
 }

@@ -47,7 +47,7 @@ TEST_F(ImageTable, ImagesBecomeUnsortedTablesOfGreyLevels)
         SCOPED_TRACE(extension);
         const TTempFile file(bytes, extension);
         TDataTable table;
-        const std::optional<GreyImage> picture = LoadDataFile(file.Path(), kEnglish, table);
+        const std::optional<GreyImage> picture = LoadDataFile(file.Path(), kEnglish, table).Picture;
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->Width, 3);
         EXPECT_EQ(picture->Height, 2);
@@ -65,7 +65,7 @@ TEST_F(ImageTable, AWiderPictureKeepsEveryPixelInPlace)
         picture.Levels.push_back(static_cast<std::uint8_t>(i * 7 % 256));
     const TTempFile file(BmpBytes(picture), ".bmp");
     TDataTable table;
-    ASSERT_TRUE(LoadDataFile(file.Path(), kEnglish, table));
+    ASSERT_TRUE(LoadDataFile(file.Path(), kEnglish, table).Picture);
     ASSERT_EQ(table.ColumnCount(), 301);
     EXPECT_EQ(table.ColumnName(300), "V0300");
     ASSERT_EQ(table.RowCount(), 7);
@@ -78,12 +78,12 @@ TEST_F(ImageTable, FilesThatAreNoImagesAreReadAsText)
 {
     const TTempFile text("5\t1\n2\t2\n9\t3\n", ".png");
     TDataTable table;
-    EXPECT_FALSE(LoadDataFile(text.Path(), kEnglish, table));
+    EXPECT_FALSE(LoadDataFile(text.Path(), kEnglish, table).Picture);
     EXPECT_EQ(DumpRows(table), "2 2|5 1|9 3");
 
     const TTempFile svg("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"9\" height=\"9\"/>\n",
                         ".png");
-    EXPECT_FALSE(LoadDataFile(svg.Path(), kEnglish, table));
+    EXPECT_FALSE(LoadDataFile(svg.Path(), kEnglish, table).Picture);
     EXPECT_TRUE(table.IsEmpty());
 
     // An image under a text name stays text: its bytes then stop the load.

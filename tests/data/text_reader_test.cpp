@@ -15,7 +15,7 @@ TDataTable LoadText(std::string_view bytes, const RegionalFormat& format = kEngl
 {
     const TTempFile file(bytes);
     TDataTable table;
-    EXPECT_FALSE(LoadDataFile(file.Path(), format, table));
+    EXPECT_FALSE(LoadDataFile(file.Path(), format, table).Picture);
     return table;
 }
 
