@@ -11,6 +11,10 @@
 // and V is taken as E V chi2_nu / nu with nu = 2 (E V)^2 / var V, the degrees of freedom
 // that match its first two moments (for one row: 2 for Morlet, 1 for the Gaussian
 // difference, as a point of the power). Bin 0 is left out: the series' mean is removed.
+// Each pair's sum takes every few bins where its terms vary slowly (the trapezoid rule with
+// its end corrections), which agrees with the sum over every bin to a part in a million and
+// makes a band of a thousand rows affordable; rows far apart in scale, whose covariance is
+// negligible, end the pairs of a row.
 
 #include "engine/transformer1d.h"
 

@@ -5,6 +5,8 @@
 #include "tests/inference/noise_runs.h"
 
 #include "engine/scales.h"
+#include "inference/ar1.h"
+#include "inference/band_noise.h"
 #include "inference/random_series.h"
 
 #include <cmath>
@@ -61,6 +63,47 @@ TEST(BandVariance, TimeMeanIsTheVarianceOfTheBandPassedSeries)
     for (const double v : band.Reconstruction)
         variance += v * v / n;
     EXPECT_NEAR(InnerMean(band.BandVariance, 0) / variance, 1, 0.1);
+}
+
+TEST(BandVariance, NoiseSumsAreThoseOverEveryBin)
+{
+    // The rows' covariances under the background summed directly over every bin of the
+    // transform, both signs of frequency, as the oracle of the sums BandNoise thins out.
+    const int n = 4096;
+    const T1WaveTransformer transformer(n);
+    const std::vector<double> scales = LogScales(64, 1, 40);
+    const std::vector<double> weights = LogSpacingWeights(scales);
+    std::vector<std::size_t> rows(scales.size());
+    for (std::size_t a = 0; a < rows.size(); ++a)
+        rows[a] = a;
+    for (const TWaveletShape& shape : {kShapes[0], kShapes[1], TWaveletShape{wkMorlet, 0, 2, 1}}) {
+        const auto wave = MakeWavelet(shape);
+        for (const double alpha : {0.0, 0.9}) {
+            SCOPED_TRACE(Name(shape) + " alpha " + std::to_string(alpha));
+            std::vector<std::vector<double>> plus(rows.size()), minus(rows.size());
+            for (std::size_t a = 0; a < rows.size(); ++a)
+                for (int k = 1; k < n; ++k) {
+                    const double w = transformer.Omega()[k];
+                    plus[a].push_back(wave->Spectrum(scales[a] * w).Re * std::sqrt(AR1Spectrum(alpha, w)));
+                    minus[a].push_back(wave->Spectrum(-scales[a] * w).Re * std::sqrt(AR1Spectrum(alpha, w)));
+                }
+            double mean = 0, spread = 0;
+            for (std::size_t a = 0; a < rows.size(); ++a)
+                for (std::size_t b = 0; b < rows.size(); ++b) {
+                    double c = 0, p = 0;
+                    for (int k = 0; k + 1 < n; ++k) {
+                        c += plus[a][k] * plus[b][k];
+                        p += plus[a][k] * minus[b][k];
+                    }
+                    mean += a == b ? weights[a] * c : 0;
+                    spread += weights[a] * weights[b] * (c * c + p * p);
+                }
+            const TBandNoise noise =
+                BandNoise(transformer, *wave, scales, rows, weights, 0.5, alpha);
+            EXPECT_NEAR(noise.Mean / (mean / (n * 0.5)), 1, 1e-6);
+            EXPECT_NEAR(noise.Dof / (2 * mean * mean / spread), 1, 1e-6);
+        }
+    }
 }
 
 TEST(BandVariance, SamplesAboveTheLevelAreFivePercentOfNoise)
