@@ -30,6 +30,29 @@ def daily_weather(rng):
     return lines
 
 
+def nino3_like(rng):
+    """134 years of a monthly sea-surface temperature anomaly shaped like the Nino3 index,
+    1871 to 2004, in hundredths of a degree: El Nino oscillations of 3 to 6 years whose
+    strength waxes and wanes over the decades (strong before 1920 and after 1960), two great
+    events in 1982/83 and 1997/98, each followed by a cool year, and red noise. For the band
+    of periods: the 2-8 year variance, its reconstruction and its ridge."""
+    lines = ["Month\tSSTx100"]
+    phases = [rng.uniform(0, 2 * math.pi) for _ in range(3)]
+    noise = 0.0
+    for month in range(134 * 12):
+        year = 1871 + (month + 0.5) / 12
+        strength = 0.6 + 0.4 * math.cos(2 * math.pi * (year - 1895) / 85)
+        enso = sum(a * math.sin(2 * math.pi * year / p + phase)
+                   for a, p, phase in zip((0.55, 0.45, 0.35), (3.1, 4.3, 5.7), phases))
+        events = 0.0
+        for centre, size in ((1982.95, 2.45), (1997.95, 4.25)):
+            events += size * math.exp(-((year - centre) / 0.45) ** 2)
+            events -= 0.35 * size * math.exp(-((year - centre - 1.1) / 0.5) ** 2)
+        noise = 0.7 * noise + math.sqrt(1 - 0.49) * rng.gauss(0, 0.35)
+        lines.append(f"{month + 1}\t{round(100 * (strength * enso + events + noise))}")
+    return lines
+
+
 def signals(rng):
     """Three 2048-sample test signals: a chirp, a tone that changes its period halfway, and
     a wave packet in noise."""
@@ -77,6 +100,9 @@ def main():
                         ("signals.txt", signals(rng))):
         (HERE / name).write_text("\n".join(lines) + "\n", encoding="ascii")
     (HERE / "texture.png").write_bytes(texture_png())
+    # A generator of its own, so that the files above stay as they were.
+    (HERE / "nino3_like.txt").write_text("\n".join(nino3_like(random.Random(1997))) + "\n",
+                                         encoding="ascii")
 
 
 if __name__ == "__main__":
