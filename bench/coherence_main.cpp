@@ -96,7 +96,8 @@ void LevelsCase()
     const T1WaveTransformer transformer(1000);
     const TMorlet1D wave(6, 1);
     const std::vector<double> scales = LogScales(100, 1, 100);
-    const TTimes ours = Timed([&] { CoherenceLevels(transformer, wave, scales, 1000, Request(1000)); });
+    const TTimes ours =
+        Timed([&] { CoherenceLevels(transformer, wave, scales, 1000, Request(1000)); });
     const TTimes floor = FftLoop(2000 * 100, 1000);
     Print("levels 1000 x 1000 x 100", ours, floor);
 }

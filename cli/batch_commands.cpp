@@ -2,6 +2,7 @@
 
 #include "cli/band_files.h"
 #include "cli/batch_progress.h"
+#include "cli/batch_steps.h"
 #include "cli/console.h"
 #include "cli/memory_gate.h"
 #include "cli/npy_writer.h"
@@ -46,13 +47,10 @@ TReadingChoice ChoiceOf(const TCliOptions& options)
     return named;
 }
 
-// Loads the input as the window's open command does; a failure is reported in English, a
-// line error with its column, text and reason, a refusal by `check` (before the input is
-// decoded) like a failed analysis. Says when the file was read under another layout than
-// the regional one, and warns, naming the file and the series, about what the table holds
-// but its pictures do not show.
+} // namespace
+
 bool Load(const TCliOptions& options, const std::string& input, TDataTable& table,
-          TBatchProgress& progress, const TFailureReport& report, const TInputCheck& check = {})
+          TBatchProgress& progress, const TFailureReport& report, const TInputCheck& check)
 {
     bool refused = false;
     const TInputCheck checkFirst = [&](const TInput& bytes) {
@@ -87,6 +85,8 @@ bool Load(const TCliOptions& options, const std::string& input, TDataTable& tabl
     }
     return false;
 }
+
+namespace {
 
 // Passes each series' matrices to the .npy files that were asked for, members of the run's
 // outputs.
@@ -127,11 +127,15 @@ private:
     std::unique_ptr<TNpyWriter> final_;
 };
 
+} // namespace
+
 std::size_t TableBytes(const TDataTable& table)
 {
     return static_cast<std::size_t>(table.RowCount()) *
            static_cast<std::size_t>(table.ColumnCount()) * kTableCellBytes;
 }
+
+namespace {
 
 // What a run holds at its peak, its table included: the share of the budget that files
 // running side by side reserve.
@@ -169,7 +173,8 @@ std::unique_ptr<const TBandRun> ChosenBand(const TCliOptions& options, const TDa
         *options.Band, table.RowCount());
 }
 
-// Runs `analysis` and turns its failure into an outcome.
+} // namespace
+
 TJobOutcome Guarded(const TFailureReport& report, const std::function<TJobOutcome()>& analysis)
 {
     try {
@@ -189,6 +194,23 @@ TJobOutcome NothingToAnalyse(const TFailureReport& report)
     return TJobOutcome::Failed;
 }
 
+TJobOutcome GuardedSeriesJob(const TCliOptions& options, const TBatchJob& job,
+                             TBatchProgress& progress, const TFailureReport& report,
+                             const std::function<TJobOutcome(const TDataTable&)>& analysis)
+{
+    return Guarded(report, [&] {
+        const TAnnotationFontsWarmUp fonts;
+        TDataTable table;
+        if (!Load(options, job.Input, table, progress, report))
+            return TJobOutcome::Failed;
+        if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
+            return NothingToAnalyse(report);
+        return analysis(table);
+    });
+}
+
+namespace {
+
 int ExitStatus(TJobOutcome outcome)
 {
     switch (outcome) {
@@ -203,7 +225,8 @@ int ExitStatus(TJobOutcome outcome)
     return 1;
 }
 
-// A single run: what cannot be written is refused before the input is read.
+} // namespace
+
 int RunSingle(const std::string& input, const std::function<void()>& checkOutputs,
               const std::function<TJobOutcome(TBatchProgress&, const TFailureReport&,
                                               TMemoryGate&)>& job)
@@ -230,8 +253,6 @@ int RunSingle(const std::string& input, const std::function<void()>& checkOutput
     return ExitStatus(outcome);
 }
 
-} // namespace
-
 std::string ShownInput(const std::string& input)
 {
     return input == "-" ? "standard input" : input;
@@ -240,13 +261,7 @@ std::string ShownInput(const std::string& input)
 TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
                        TBatchProgress& progress, const TFailureReport& report, TMemoryGate& gate)
 {
-    return Guarded(report, [&] {
-        const TAnnotationFontsWarmUp fonts;
-        TDataTable table;
-        if (!Load(options, job.Input, table, progress, report))
-            return TJobOutcome::Failed;
-        if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
-            return NothingToAnalyse(report);
+    return GuardedSeriesJob(options, job, progress, report, [&](const TDataTable& table) {
         CheckPictureFitsFormat(job.Picture, table, options.Params.Steps);
         if (table.RowCount() >= kMinSeriesSamples) // else the run refuses the table
             for (const std::string& line :

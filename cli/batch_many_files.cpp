@@ -1,5 +1,6 @@
 #include "cli/batch_many_files.h"
 
+#include "cli/batch_coherence.h"
 #include "cli/batch_commands.h"
 #include "cli/batch_progress.h"
 #include "cli/console.h"
@@ -30,7 +31,7 @@ TBatchJob JobFor(const TCliOptions& options, const std::string& input)
     if (dir.back() != '/')
         dir += '/';
     const std::string name = OutputName(input);
-    if (options.Mode == TCliMode::OneD)
+    if (options.Mode == TCliMode::OneD || options.Mode == TCliMode::Coherence)
         return {input, dir + name + "." + options.Format, {}};
     return {input, {}, dir + name + "/"};
 }
@@ -71,9 +72,10 @@ void RunFiles(const TCliOptions& options, TTally& tally, TMemoryGate& gate)
             PrintError(ShownInput(job.Input) + ": " + text);
         };
         TBatchProgress silent(true);
-        const TJobOutcome outcome = options.Mode == TCliMode::OneD
-                                        ? RunOneDJob(options, job, silent, report, gate)
-                                        : RunTwoDJob(options, job, silent, report, gate);
+        const auto run = options.Mode == TCliMode::OneD        ? RunOneDJob
+                         : options.Mode == TCliMode::Coherence ? RunCoherenceJob
+                                                               : RunTwoDJob;
+        const TJobOutcome outcome = run(options, job, silent, report, gate);
         tally.Failed += outcome == TJobOutcome::Failed;
         tally.Written += outcome == TJobOutcome::Written;
         const std::size_t done = ++tally.Done;

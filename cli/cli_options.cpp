@@ -2,6 +2,7 @@
 
 #include "front/parameter_rules.h"
 #include "front/parameter_texts.h"
+#include "inference/ar1.h"
 #include "imaging/image_formats.h"
 #include "imaging/output_formats.h"
 
@@ -9,6 +10,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,7 +106,7 @@ bool ParseParameterOption(const std::string& option, TArgs& args, TCliOptions& o
     for (const TFieldTexts& texts : ParameterTexts()) {
         const bool named = texts.Option == option ||
                            (!texts.OldOption.empty() && texts.OldOption == option);
-        if (!named || (texts.OneDOnly && o.Mode != TCliMode::OneD))
+        if (!named || (texts.OneDOnly && o.Mode == TCliMode::TwoD))
             continue;
         SetFieldValue(o.Params, texts.Field, ParseFieldValue(texts, args));
         return true;
@@ -157,6 +160,77 @@ bool ParseOneDOption(const std::string& option, TArgs& args, TCliOptions& o)
     return true;
 }
 
+std::uint64_t ParseSeed(const std::string& option, const std::string& text)
+{
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        throw EUsage(option + " takes a whole number from 0 to 2^64 - 1, not \"" + text + "\"");
+    return value;
+}
+
+// --ar1 auto (each series' own estimate), A (both series) or A,B (X, then Y).
+void ParseAr1(const std::string& text, TCoherenceChoice& choice)
+{
+    if (text == "auto") {
+        choice.AlphaX = choice.AlphaY = std::numeric_limits<double>::quiet_NaN();
+        return;
+    }
+    const auto coefficient = [&](const std::string& part) {
+        const double alpha = ParseDouble("--ar1", part);
+        if (!AR1CoefficientAllowed(alpha))
+            throw EUsage("--ar1 takes auto or coefficients above -1 and below 1, not \"" +
+                         text + "\"");
+        return alpha;
+    };
+    const std::size_t comma = text.find(',');
+    choice.AlphaX = coefficient(text.substr(0, comma));
+    choice.AlphaY =
+        comma == std::string::npos ? choice.AlphaX : coefficient(text.substr(comma + 1));
+}
+
+std::size_t ParsePairs(const std::string& option, const std::string& text)
+{
+    const int pairs = ParseInt(option, text);
+    if (pairs < static_cast<int>(kLeastPairs) || pairs > static_cast<int>(kMostPairs))
+        throw EUsage(option + " must lie between " + std::to_string(kLeastPairs) + " and " +
+                     std::to_string(kMostPairs) + ", not " + text);
+    return static_cast<std::size_t>(pairs);
+}
+
+double ParseLevel(const std::string& option, const std::string& text)
+{
+    static const double kLevels[] = {0.90, 0.95, 0.99};
+    return kLevels[static_cast<std::size_t>(Choice(option, text, {"90", "95", "99"}))];
+}
+
+bool ParseCoherenceOption(const std::string& option, TArgs& args, TCliOptions& o)
+{
+    TCliCoherence& c = o.Coherence;
+    if (option == "-o") o.Output = args.ValueOf(option);
+    else if (option == "--axes") o.Axes = true;
+    else if (option == "--coi") o.Cone = true;
+    else if (option == "--x") c.X = args.ValueOf(option);
+    else if (option == "--y") c.Y = args.ValueOf(option);
+    else if (option == "--pairs") c.Choice.Pairs = ParsePairs(option, args.ValueOf(option));
+    else if (option == "--seed") c.Choice.Seed = ParseSeed(option, args.ValueOf(option));
+    else if (option == "--level") c.Choice.Level = ParseLevel(option, args.ValueOf(option));
+    else if (option == "--ar1") ParseAr1(args.ValueOf(option), c.Choice);
+    else if (option == "--coherence") c.CoherencePath = args.ValueOf(option);
+    else if (option == "--cross-power") c.CrossPowerPath = args.ValueOf(option);
+    else if (option == "--phase") c.PhasePath = args.ValueOf(option);
+    else if (option == "--spectra") c.SpectraPath = args.ValueOf(option);
+    else return false;
+    return true;
+}
+
+// The modes whose result is a picture: 1d and coherence.
+bool PictureMode(const TCliOptions& o)
+{
+    return o.Mode == TCliMode::OneD || o.Mode == TCliMode::Coherence;
+}
+
 void ParseModeArguments(TArgs& args, TCliOptions& o)
 {
     while (!args.Done()) {
@@ -169,8 +243,10 @@ void ParseModeArguments(TArgs& args, TCliOptions& o)
             o.OutDir = args.ValueOf(arg);
         else if (arg == "--quiet" || arg == "-q")
             o.Quiet = true;
-        else if (o.Mode == TCliMode::OneD && arg == "--format")
+        else if (PictureMode(o) && arg == "--format")
             o.Format = Lowered(args.ValueOf(arg));
+        else if (o.Mode == TCliMode::Coherence && ParseCoherenceOption(arg, args, o))
+            continue;
         else if (ParseParameterOption(arg, args, o))
             continue;
         else if (o.Mode == TCliMode::OneD && ParseOneDOption(arg, args, o))
@@ -202,9 +278,9 @@ void ValidateBand(const TCliOptions& o)
         throw EUsage("--band-power, --reconstruct and --ridge take a single input file");
 }
 
-void ValidateOneD(const TCliOptions& o)
+// The picture of a bands mode: one output file, or a folder for many, and its format.
+void ValidatePicture(const TCliOptions& o)
 {
-    ValidateBand(o);
     if (!IsPictureFormat(o.Format))
         throw EUsage("--format takes a picture name ending (" + OutputExtensionsText() +
                      " without the point), not \"" + o.Format + "\"");
@@ -218,12 +294,31 @@ void ValidateOneD(const TCliOptions& o)
         if (!IsPictureFormat(Lowered(ExtensionOf(o.Output))))
             throw EUsage("the output picture's name ends in " + OutputExtensionsText() +
                          ", not \"" + o.Output + "\"");
-        return;
-    }
-    if (!o.Output.empty())
+    } else if (!o.Output.empty()) {
         throw EUsage("-o names one picture; for many files give --out-dir DIR");
-    if (!o.CoefsPath.empty() || !o.RawCoefsPath.empty() || !o.ScalesPath.empty())
+    }
+}
+
+void ValidateOneD(const TCliOptions& o)
+{
+    ValidateBand(o);
+    ValidatePicture(o);
+    if (ManyFiles(o) && (!o.CoefsPath.empty() || !o.RawCoefsPath.empty() || !o.ScalesPath.empty()))
         throw EUsage("--coefs, --raw-coefs and --scales take a single input file");
+}
+
+void ValidateCoherence(const TCliOptions& o)
+{
+    ValidatePicture(o);
+    const TCliCoherence& c = o.Coherence;
+    if (ManyFiles(o) && (!o.ScalesPath.empty() || !c.CoherencePath.empty() ||
+                         !c.CrossPowerPath.empty() || !c.PhasePath.empty() ||
+                         !c.SpectraPath.empty()))
+        throw EUsage("--coherence, --cross-power, --phase, --scales and --spectra take a single "
+                     "input file");
+    if (o.Params.WaveletKind != wkMorlet)
+        throw EUsage("coherence needs --wavelet morlet: the Gaussian difference is real and has "
+                     "no phase");
 }
 
 void Validate(const TCliOptions& o)
@@ -232,6 +327,8 @@ void Validate(const TCliOptions& o)
         throw EUsage("no input file");
     if (o.Mode == TCliMode::OneD)
         ValidateOneD(o);
+    if (o.Mode == TCliMode::Coherence)
+        ValidateCoherence(o);
     if (ManyFiles(o) && o.OutDir.empty())
         throw EUsage("many input files need --out-dir DIR");
     if (o.Mode == TCliMode::TwoD && ManyFiles(o) && !o.ScalesPath.empty())
@@ -244,9 +341,8 @@ void Validate(const TCliOptions& o)
 
 bool ManyFiles(const TCliOptions& options)
 {
-    // A 1d run into a folder names its pictures itself, even for one input.
-    return options.Inputs.size() > 1 ||
-           (options.Mode == TCliMode::OneD && !options.OutDir.empty());
+    // A 1d or coherence run into a folder names its pictures itself, even for one input.
+    return options.Inputs.size() > 1 || (PictureMode(options) && !options.OutDir.empty());
 }
 
 TCliOptions ParseCommandLine(const std::vector<std::string>& args)
@@ -264,8 +360,13 @@ TCliOptions ParseCommandLine(const std::vector<std::string>& args)
         o.Mode = TCliMode::OneD;
     else if (args[0] == "2d")
         o.Mode = TCliMode::TwoD;
+    else if (args[0] == "coherence")
+        o.Mode = TCliMode::Coherence;
     else
-        throw EUsage("the first word is 1d or 2d, not \"" + args[0] + "\"");
+        throw EUsage("the first word is 1d, 2d or coherence, not \"" + args[0] + "\"");
+    // Coherence has a phase only with Morlet, so that is its wavelet unless told otherwise.
+    if (o.Mode == TCliMode::Coherence)
+        o.Params.WaveletKind = wkMorlet;
     TArgs rest(args);
     rest.Next();
     ParseModeArguments(rest, o);
@@ -331,14 +432,22 @@ std::string UsageText()
       [--scale-weight] [--axes] [--coi]
   tulvo1d-cli 2d INPUT [--out-dir DIR] [options] [--scales FILE.csv]
   tulvo1d-cli 2d INPUT... --out-dir DIR [options]
+  tulvo1d-cli coherence INPUT [--x NAME] [--y NAME] -o OUTPUT [--pairs N] [--seed S]
+      [--level 90|95|99] [--ar1 auto|A[,B]] [options] [--steps N] [--coherence FILE.npy]
+      [--cross-power FILE.npy] [--phase FILE.npy] [--scales FILE.csv] [--spectra FILE.csv]
+      [--axes] [--coi]
+  tulvo1d-cli coherence INPUT... --out-dir DIR [--format png|bmp|gif] [the same options
+      without the .npy and .csv files]
   tulvo1d-cli --help | --version
 
 INPUT is a tab-delimited text table (UTF-8) or an image (.bmp .gif .jpg .jpeg .png .tif
 .tiff), read exactly as the window's open command reads it; - reads standard input. 1d
 writes the annotated spectrogram to OUTPUT as GIF, PNG, BMP, TIFF or JPEG by its extension;
-2d writes RESULT.GIF and RESULT.TIFF into DIR (default: the window's output directory).
-With many inputs (or 1d with --out-dir) each INPUT gives DIR/NAME.FORMAT (1d, png unless
---format says otherwise) or DIR/NAME/ (2d), NAME being the input's name without its
+2d writes RESULT.GIF and RESULT.TIFF into DIR (default: the window's output directory);
+coherence writes the cross-wavelet power and the coherence of two series (Morlet) as two
+bands to OUTPUT. With many inputs (or 1d and coherence with --out-dir) each INPUT gives
+DIR/NAME.FORMAT (1d and coherence, png unless --format says otherwise) or DIR/NAME/ (2d),
+NAME being the input's name without its
 extension; the files run side by side, a failed one does not stop the others, and a
 summary ends the run.
 
@@ -360,6 +469,19 @@ Options (defaults are the window's):
   --reconstruct FILE.csv   1d: the band-pass reconstruction in the data's units
   --ridge FILE.csv         1d: the band's ridge: row, period, amplitude, phase, power
   --ridge-min P            1d: ridge points only where the power is P or more (0)
+  --x NAME, --y NAME       coherence: the two series, by column name or place from 1
+                           (the first two)
+  --pairs N                coherence: AR(1) surrogate pairs of the Monte Carlo level,
+                           100..100000 (1000)
+  --seed S                 coherence: the surrogates' seed, 0..2^64-1 (1)
+  --level 90|95|99         coherence: significance level, per cent (95)
+  --ar1 auto|A[,B]         coherence: the backgrounds' lag-1 coefficients, -1 < A < 1, B for
+                           Y when it differs (auto: each series' own estimate)
+  --coherence FILE.npy     coherence: R^2, float64 (steps, samples)
+  --cross-power FILE.npy   coherence: the cross power relative to the white-noise levels
+  --phase FILE.npy         coherence: the phase in radians (each with FILE.scales.npy)
+  --spectra FILE.csv       coherence: a line per row: row, scale, periods, ar1_x, ar1_y,
+                           cross_threshold, coherence_level
 
 Numbers on the command line are written with a point. Progress goes to stderr: one line
 updated in place on a terminal, otherwise one line per phase.

@@ -2,6 +2,7 @@
 // The command line of the batch tool: the window's commands with the window's defaults and
 // ranges, numbers always written with a point.
 
+#include "coherence/coherence_command.h"
 #include "engine/analysis_params.h"
 #include "inference/period_band.h"
 
@@ -16,7 +17,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class TCliMode { Help, Version, OneD, TwoD };
+enum class TCliMode { Help, Version, OneD, TwoD, Coherence };
+
+// coherence: the two series, the test of their coherence, and the matrices and table asked for.
+struct TCliCoherence {
+    std::string X, Y; // a series' column name or its place from 1; empty: the first two
+    TCoherenceChoice Choice;
+    std::string CoherencePath, CrossPowerPath, PhasePath; // .npy, steps x samples
+    std::string SpectraPath; // .csv, a line per row
+};
 
 struct TCliOptions {
     TCliMode Mode = TCliMode::Help;
@@ -40,6 +49,7 @@ struct TCliOptions {
     double RidgeMinPower = 0;    // the least power relative to white noise of a ridge point
     bool RidgeMinGiven = false;
     TAnalysisParams Params;
+    TCliCoherence Coherence;
 };
 
 // A run over a list of files into a folder, one result per input.

@@ -1,4 +1,5 @@
 // tulvo1d-cli: the window's analyses without a window, for many files and for scripts.
+#include "cli/batch_coherence.h"
 #include "cli/batch_commands.h"
 #include "cli/batch_many_files.h"
 #include "cli/console.h"
@@ -26,6 +27,8 @@ int Run(const TCliOptions& options)
         return ManyFiles(options) ? RunManyFiles(options) : RunOneD(options);
     case TCliMode::TwoD:
         return ManyFiles(options) ? RunManyFiles(options) : RunTwoD(options);
+    case TCliMode::Coherence:
+        return ManyFiles(options) ? RunManyFiles(options) : RunCoherence(options);
     }
     return 1;
 }
@@ -48,7 +51,8 @@ int main(int argc, char** argv)
     try {
         const TCliOptions options = ParseCommandLine(args);
         const std::string limitProblem = MemoryLimitProblem();
-        if (!limitProblem.empty() && (options.Mode == TCliMode::OneD || options.Mode == TCliMode::TwoD))
+        if (!limitProblem.empty() && options.Mode != TCliMode::Help &&
+            options.Mode != TCliMode::Version)
             throw EUsage(limitProblem);
         ConfigureConsole(options.Quiet);
         return Run(options);

@@ -112,14 +112,21 @@ void DrawSeriesName(TCaptionWriter& names, const TIndexedCanvas& spectrogram, in
     names.Write(spectrogram, x, y, QString::fromLocal8Bit(name.c_str()));
 }
 
-QImage NewFramedPicture(int width, int height, const TPalette64& palette)
+QImage NewFramedPicture(int width, int height, const TPalette64& palette, bool legend)
 {
     QImage framed = NewIndexedPicture(width + kFrameWidth, height + kFrameHeight,
                                       MakePalette66(palette), kWhiteIndex);
+    if (!legend)
+        return framed;
     const int bottom = framed.height() - kFrameTop;
     const int top = framed.height() - kLegendRows >= 0 ? framed.height() - kLegendRows : kFrameTop;
     DrawLegend(framed, palette, top, bottom);
     return framed;
+}
+
+void DrawBandLegend(QImage& framed, const TPalette64& palette, int top, int rows)
+{
+    DrawLegend(framed, palette, kFrameTop + top, std::min(kFrameTop + top + rows, framed.height()));
 }
 
 TIndexedCanvas SpectrogramCanvas(QImage& framed)

@@ -61,9 +61,14 @@ constexpr int kFrameWidth = 30;
 constexpr int kFrameHeight = 5;
 
 // The framed picture of a width x height spectrogram: (width + 30) x (height + 5), white,
-// the legend stretched into columns 5..19 ending ten rows above the bottom edge, with the
-// colour table of `palette`. The spectrogram is drawn on SpectrogramCanvas of it.
-QImage NewFramedPicture(int width, int height, const TPalette64& palette);
+// the legend stretched into columns 5..19 ending ten rows above the bottom edge (without
+// `legend`, none), with the colour table of `palette`. The spectrogram is drawn on
+// SpectrogramCanvas of it.
+QImage NewFramedPicture(int width, int height, const TPalette64& palette, bool legend = true);
+
+// A legend in the legend's columns beside spectrogram rows top..top + rows - 1 of a framed
+// picture, for bands that each carry their own.
+void DrawBandLegend(QImage& framed, const TPalette64& palette, int top, int rows);
 
 // The spectrogram's place in a framed picture: from (25, 10) on; its last five rows fall
 // outside the frame.

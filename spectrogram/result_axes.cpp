@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -111,27 +112,51 @@ void PaintLabelRuler(QPainter& painter, const TResultAxes& axes, const TMapping&
     }
 }
 
-void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMapping& map,
-                       QSize pictureSize)
+// The values lo, their middle and hi at picture rows bottom, the middle and top of a legend
+// (rows run downwards; the end values moved `inset` screen pixels inwards), and its name
+// written upwards at the left edge.
+void PaintLegend(QPainter& painter, const TMapping& map, double top, double bottom, double lo,
+                 double hi, const QString& name, const std::function<QString(double)>& text,
+                 double inset = 0)
 {
-    const int height = pictureSize.height();
-    const int bottom = height - 10;
-    const int top = height - 256 >= 0 ? height - 256 : 10;
     const QFontMetrics metrics(painter.font());
     const double x = map.Target.left() - 3;
-    for (const double value : {0.0, 0.5, 1.0}) {
-        const double row = bottom - value * (bottom - top);
-        const double y = map.At(0, row).y();
-        const QString text = QString::number(value);
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(text), y + metrics.ascent() / 2.0), text);
+    for (const double share : {0.0, 0.5, 1.0}) {
+        const double y = map.At(0, bottom - share * (bottom - top)).y() +
+                         (share == 0 ? -inset : share == 1 ? inset : 0);
+        const QString value = text(lo + share * (hi - lo));
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(value), y + metrics.ascent() / 2.0),
+                         value);
     }
     painter.save();
     const QPointF middle = map.At(0, (top + bottom) / 2.0);
     painter.translate(map.Target.left() - kAxesMargins.left() + 12, middle.y());
     painter.rotate(-90);
-    const QString name = QuantityName(axes.OutputKind);
-    painter.drawText(QPointF(-metrics.horizontalAdvance(name) / 2.0, 0), name);
+    // A band's name is cut to the band's height, so that names of neighbours stay apart.
+    const double room = inset > 0 ? map.At(0, bottom).y() - map.At(0, top).y() : 1e9;
+    const QString shown = metrics.elidedText(name, Qt::ElideRight, static_cast<int>(room));
+    painter.drawText(QPointF(-metrics.horizontalAdvance(shown) / 2.0, 0), shown);
     painter.restore();
+}
+
+void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMapping& map,
+                       QSize pictureSize)
+{
+    for (int k = 0; k < static_cast<int>(axes.BandLegends.size()); ++k) {
+        const TResultAxes::TBandLegend& legend = axes.BandLegends[static_cast<std::size_t>(k)];
+        // Each band's values stay inside it, clear of the next band's.
+        PaintLegend(painter, map, BandRowInPicture(axes.Steps, k, 0),
+                    BandRowInPicture(axes.Steps, k, axes.Steps), legend.Lo, legend.Hi,
+                    legend.Name, [](double v) { return Number(v); },
+                    QFontMetrics(painter.font()).ascent() / 2.0);
+    }
+    if (!axes.BandLegends.empty())
+        return;
+    const int height = pictureSize.height();
+    const int bottom = height - 10;
+    const int top = height - 256 >= 0 ? height - 256 : 10;
+    PaintLegend(painter, map, top, bottom, 0, 1, QuantityName(axes.OutputKind),
+                [](double v) { return QString::number(v); });
 }
 
 } // namespace

@@ -24,6 +24,14 @@ struct TResultAxes {
     std::vector<TRowAxis> Rows; // one per band row, top to bottom
     std::vector<double> Labels; // one per sample: numbers or day counts
     TLabelStep LabelStep;
+    // Bands that each have a legend of their own beside them (the coherence picture): its
+    // name and the values at its lowest and highest colour. Empty: one legend for the
+    // picture, 0 to 1 of QuantityName(OutputKind).
+    struct TBandLegend {
+        QString Name;
+        double Lo = 0, Hi = 1;
+    };
+    std::vector<TBandLegend> BandLegends;
 
     bool Empty() const { return Rows.empty(); }
     int Series() const { return static_cast<int>(Names.size()); }
