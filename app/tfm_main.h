@@ -28,6 +28,7 @@ class TResultZoom;
 struct TFrameSet;
 struct TOneDReading;
 class TDataTable;
+struct TTableWarnings;
 class TfrmGauss;
 class TfrmMorlet;
 class TSpinEdit;
@@ -101,9 +102,9 @@ private:
     void SetCommandsEnabled(bool enabled);
     void ReportFailure(std::exception_ptr failure);
     std::optional<std::string> BrokenRule(TParamField field);
-    void FinishLoad(const QString& fileName, const QImage& picture);
-    void FailLoad(std::exception_ptr failure);
-    void ShowTableWarnings();
+    void FinishLoad(const QString& fileName, TDataTable&& table, const QImage& picture);
+    void FailLoad(const QString& fileName, std::exception_ptr failure);
+    void ShowTableWarnings(const TTableWarnings& warnings);
     void SetupStatusBar();
     void FitCaptions();
     void SetUpResultReading();
@@ -134,7 +135,8 @@ private:
     std::unique_ptr<TParameterControls> FControls;
     std::unique_ptr<TDataTable> mb;
     QStringList FStepCaptions;
-    QString FOpenFileName; // the data file chosen last, with its absolute path
+    QString FOpenFileName; // the data file loaded last, with its absolute path
+    int FNumberFormat = 0; // the open dialog's «Формат чисел»: system, point, comma
     QString FLastSaveFolder; // where the last picture was saved; empty before the first
     bool FCloseWhenIdle = false;
     TCommandRunner FRunner; // last: it stops the worker before the table and controls go

@@ -18,22 +18,45 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <algorithm>
+#include <memory>
+
 #include <string>
 
 namespace {
 
+const QStringList kNumberFormats = {QStringLiteral("как в системе"), QStringLiteral("точка"),
+                                    QStringLiteral("запятая")};
+
 // Starts in the folder of the file loaded last, with no name proposed: a proposed name that
-// is not there would only grey out the dialog's Open button.
-TFileDialogSpec OpenDialogSpec(const QString& lastFile)
+// is not there would only grey out the dialog's Open button. Offers the number format.
+TFileDialogSpec OpenDialogSpec(const QString& lastFile, int numberFormat)
 {
-    return {QStringLiteral("Open data file (text or image)"),
-            {QStringLiteral("Text files (*.txt)"),
-             QStringLiteral("Image files (*.bmp *.jpg *.jpeg *.png *.tiff)"),
-             QStringLiteral("All files (*)")},
-            QStringLiteral("TXT"),
-            {},
-            lastFile.isEmpty() ? QString() : QFileInfo(lastFile).absolutePath(),
-            {}};
+    TFileDialogSpec spec;
+    spec.Title = QStringLiteral("Open data file (text or image)");
+    spec.Filters = {
+        QStringLiteral("Все поддерживаемые (*.txt *.csv *.tsv *.dat *.bmp *.gif *.jpg *.jpeg "
+                       "*.png *.tif *.tiff)"),
+        QStringLiteral("Text files (*.txt *.csv *.tsv *.dat)"),
+        QStringLiteral("Image files (*.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)"),
+        QStringLiteral("All files (*)")};
+    spec.DefaultSuffix = QStringLiteral("TXT");
+    spec.Directory = lastFile.isEmpty() ? QString() : QFileInfo(lastFile).absolutePath();
+    spec.ChoiceCaption = QStringLiteral("Формат чисел:");
+    spec.ChoiceItems = kNumberFormats;
+    spec.ChoiceIndex = numberFormat;
+    return spec;
+}
+
+// The system's format, the decimal separator found from the data; or the one the user named.
+TReadingChoice ReadingChoice(int numberFormat)
+{
+    TReadingChoice choice(RegionalFormatFromLocale(QLocale::system()));
+    if (numberFormat > 0) {
+        choice.Format.DecimalSeparator = numberFormat == 1 ? '.' : ',';
+        choice.FindDecimalSeparator = false;
+    }
+    return choice;
 }
 
 } // namespace
@@ -42,64 +65,62 @@ void Tfm_main::DoReadData()
 {
     if (FRunner.IsRunning())
         return;
-    const QString fileName = FDialogs.GetOpenFileName(this, OpenDialogSpec(FOpenFileName));
-    if (!fileName.isEmpty())
-        OpenDataFile(fileName);
+    const TOpenChoice answer =
+        FDialogs.GetOpenFileName(this, OpenDialogSpec(FOpenFileName, FNumberFormat));
+    if (answer.File.isEmpty())
+        return;
+    FNumberFormat = std::clamp(answer.Choice, 0, static_cast<int>(kNumberFormats.size()) - 1);
+    OpenDataFile(answer.File);
 }
 
 void Tfm_main::OpenDataFile(const QString& fileName)
 {
     if (FRunner.IsRunning())
         return;
-    FOpenFileName = QFileInfo(fileName).absoluteFilePath();
-    ClearResult();
-    FFilePanel->clear();
-    FWarningPanel->clear();
-    FWarningPanel->setToolTip({});
-    // A new table for every load, so a failed load leaves no earlier data behind.
-    FGridModel->SetTable(nullptr);
-    ui->DBGrid1->setToolTip({});
-    mb = std::make_unique<TDataTable>();
-
-    TDataTable* table = mb.get();
+    // The loaded table, its grid, the result and its readout stay until the new table is
+    // complete: a failed open loses nothing.
+    SetStatusText({});
+    auto table = std::make_shared<TDataTable>();
     const std::string path = QFile::encodeName(fileName).toStdString();
-    const RegionalFormat format = RegionalFormatFromLocale(QLocale::system());
+    const TReadingChoice choice = ReadingChoice(FNumberFormat);
     FRunner.Start(
-        [this, table, path, format, fileName](
+        [this, table, path, choice, fileName](
             TCommandProgress& progress) -> TCommandRunner::TCompletion {
             const auto showLineCounter = [&progress](long long lineCounter) {
                 progress.SetStatusText(std::to_string(lineCounter));
                 progress.ProcessPendingMessages();
             };
-            const TLoaded loaded = LoadDataFile(path, format, *table, showLineCounter);
+            const TLoaded loaded = LoadDataFile(path, choice, *table, showLineCounter);
             const std::optional<GreyImage>& grey = loaded.Picture;
             const QImage picture = grey ? GreyLevelPicture(grey->Width, grey->Height, grey->Pixels.data()) : QImage();
-            const QString note =
-                grey ? QString() : QString::fromStdString(LayoutNote(loaded.Layout, format));
-            return [this, fileName, picture, note] {
-                FinishLoad(fileName, picture);
+            const QString note = grey ? QString()
+                                      : QString::fromStdString(
+                                            LayoutNote(loaded.Layout, choice.Format));
+            return [this, fileName, table, picture, note] {
+                FinishLoad(fileName, std::move(*table), picture);
                 if (!note.isEmpty()) // after the line counter
                     SetStatusText(StatusText() + QStringLiteral("  ") + note);
             };
         },
-        [this](std::exception_ptr failure) { FailLoad(failure); });
+        [this, fileName](std::exception_ptr failure) { FailLoad(fileName, failure); });
 }
 
-void Tfm_main::FinishLoad(const QString& fileName, const QImage& picture)
+void Tfm_main::FinishLoad(const QString& fileName, TDataTable&& table, const QImage& picture)
 {
+    FGridModel->SetTable(nullptr);
+    mb = std::make_unique<TDataTable>(std::move(table));
+    FOpenFileName = QFileInfo(fileName).absoluteFilePath();
     FGridModel->SetTable(mb.get());
-    ui->DBGrid1->setToolTip(QFileInfo(fileName).absoluteFilePath());
+    ui->DBGrid1->setToolTip(FOpenFileName);
     FFilePanel->setText(QFileInfo(fileName).fileName());
-    FFilePanel->setToolTip(QFileInfo(fileName).absoluteFilePath());
-    if (!picture.isNull())
-        ShowResult(picture);
-    else
-        ShowTableWarnings();
+    FFilePanel->setToolTip(FOpenFileName);
+    ShowResult(picture); // the grey picture, or none: the earlier result went with its table
+    // A picture's rows have no labels to warn about.
+    ShowTableWarnings(picture.isNull() ? FindTableWarnings(*mb) : TTableWarnings());
 }
 
-void Tfm_main::ShowTableWarnings()
+void Tfm_main::ShowTableWarnings(const TTableWarnings& warnings)
 {
-    const TTableWarnings warnings = FindTableWarnings(*mb);
     FWarningPanel->setText(QString::fromStdString(TableWarningSummary(warnings)));
     QStringList details;
     for (const std::string& line : TableWarningLines(warnings))
@@ -107,9 +128,11 @@ void Tfm_main::ShowTableWarnings()
     FWarningPanel->setToolTip(details.join(u'\n'));
 }
 
-void Tfm_main::FailLoad(std::exception_ptr failure)
+void Tfm_main::FailLoad(const QString& fileName, std::exception_ptr failure)
 {
-    mb->Close();
+    const QString counter = StatusText();
+    SetStatusText((counter.isEmpty() ? QString() : counter + QStringLiteral("  ")) +
+                  QStringLiteral("Not opened: ") + QFileInfo(fileName).fileName());
     const TFailureText described = DescribeFailure(failure);
     if (!described.Cancelled)
         ShowLoadErrorBox(FDialogs, this, described);

@@ -1,8 +1,11 @@
 #include "app/user_dialogs.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,10 +27,37 @@ void FollowFilterSuffix(QFileDialog& dialog, const QStringList& filters, const Q
         dialog.selectFile(typed.completeBaseName() + u'.' + suffix);
 }
 
-TSaveChoice RunFileDialog(QWidget* parent, const TFileDialogSpec& spec,
-                          QFileDialog::AcceptMode mode)
+struct TDialogAnswer {
+    TSaveChoice File;
+    int Choice = 0;
+};
+
+// The spec's choice as a list under the file list, in Qt's own dialog, whose layout takes it.
+QComboBox* AddChoice(QFileDialog& dialog, const TFileDialogSpec& spec)
+{
+    if (spec.ChoiceItems.isEmpty())
+        return nullptr;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid)
+        return nullptr;
+    auto* list = new QComboBox(&dialog);
+    list->setObjectName(QStringLiteral("cbChoice"));
+    list->addItems(spec.ChoiceItems);
+    list->setCurrentIndex(spec.ChoiceIndex);
+    auto* caption = new QLabel(spec.ChoiceCaption, &dialog);
+    caption->setBuddy(list);
+    const int row = grid->rowCount();
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+TDialogAnswer RunFileDialog(QWidget* parent, const TFileDialogSpec& spec,
+                            QFileDialog::AcceptMode mode)
 {
     QFileDialog dialog(parent, spec.Title);
+    const QComboBox* choice = AddChoice(dialog, spec);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
@@ -49,7 +79,8 @@ TSaveChoice RunFileDialog(QWidget* parent, const TFileDialogSpec& spec,
         dialog.selectFile(spec.InitialFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+    return {{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()},
+            choice ? choice->currentIndex() : spec.ChoiceIndex};
 }
 
 } // namespace
@@ -72,15 +103,16 @@ void TQtDialogs::ShowError(QWidget* parent, const QString& title, const QString&
     box.exec();
 }
 
-QString TQtDialogs::GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec)
+TOpenChoice TQtDialogs::GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec)
 {
-    return RunFileDialog(parent, spec, QFileDialog::AcceptOpen).File;
+    const TDialogAnswer answer = RunFileDialog(parent, spec, QFileDialog::AcceptOpen);
+    return {answer.File.File, answer.Choice};
 }
 
 TSaveChoice TQtDialogs::GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec)
 {
     // Qt's save dialog asks before overwriting and refuses a folder that does not exist.
-    return RunFileDialog(parent, spec, QFileDialog::AcceptSave);
+    return RunFileDialog(parent, spec, QFileDialog::AcceptSave).File;
 }
 
 void TQtDialogs::OpenDocument(const QString& path)

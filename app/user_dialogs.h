@@ -15,6 +15,18 @@ struct TFileDialogSpec {
     QString InitialFile;   // proposed name, with or without a folder; may be empty
     QString Directory;     // where the dialog starts; empty: the working folder
     QString SelectedFilter; // one of Filters; empty: the first
+    // A choice offered under the file list (the open dialog's number format); none when
+    // ChoiceItems is empty. ChoiceIndex is the item chosen at first.
+    QString ChoiceCaption;
+    QStringList ChoiceItems;
+    int ChoiceIndex = 0;
+};
+
+// What the open dialog was answered with: the file (empty when the user cancelled) and the
+// item of the spec's choice.
+struct TOpenChoice {
+    QString File;
+    int Choice = 0;
 };
 
 // What the save dialog was answered with: the file (empty when the user cancelled) and the
@@ -34,8 +46,7 @@ public:
     // A box with the error icon and a single button; returns when the user closed it.
     virtual void ShowError(QWidget* parent, const QString& title, const QString& text,
                            QMessageBox::StandardButton button) = 0;
-    // The chosen file, or an empty text when the user cancelled.
-    virtual QString GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
+    virtual TOpenChoice GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
     virtual TSaveChoice GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) = 0;
     // Has the desktop show the file with its default viewer; whether it could is not known.
     virtual void OpenDocument(const QString& path) = 0;
@@ -46,7 +57,7 @@ class TQtDialogs : public TUserDialogs {
 public:
     void ShowError(QWidget* parent, const QString& title, const QString& text,
                    QMessageBox::StandardButton button) override;
-    QString GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) override;
+    TOpenChoice GetOpenFileName(QWidget* parent, const TFileDialogSpec& spec) override;
     TSaveChoice GetSaveFileName(QWidget* parent, const TFileDialogSpec& spec) override;
     void OpenDocument(const QString& path) override;
 };

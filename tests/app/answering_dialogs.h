@@ -17,6 +17,7 @@ struct TShownBox {
 class TAnsweringDialogs : public TUserDialogs {
 public:
     QString OpenAnswer; // empty: the user cancels
+    int OpenChoice = -1; // the open dialog's choice; -1: as the dialog proposed it
     QString SaveAnswer;
     QString SaveFilterAnswer; // empty: the filter the dialog proposed
     QList<TShownBox> Boxes;
@@ -32,10 +33,10 @@ public:
         if (WhileBoxShows)
             WhileBoxShows();
     }
-    QString GetOpenFileName(QWidget*, const TFileDialogSpec& spec) override
+    TOpenChoice GetOpenFileName(QWidget*, const TFileDialogSpec& spec) override
     {
         OpenRequests.append(spec);
-        return OpenAnswer;
+        return {OpenAnswer, OpenChoice < 0 ? spec.ChoiceIndex : OpenChoice};
     }
     TSaveChoice GetSaveFileName(QWidget*, const TFileDialogSpec& spec) override
     {

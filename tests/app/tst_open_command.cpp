@@ -67,10 +67,11 @@ private slots:
     void asksWithTheOpenDialog();
     void textWithHeaderIsSortedAndShownRegionally();
     void textWithoutHeaderNamesItsColumns();
-    void failingLineClosesTheTable();
+    void failedOpenKeepsTableResultAndReadout();
+    void numberFormatFromTheDataOrAsChosen();
     void imageBecomesGreyTableAndPicture();
     void statusShowsTheLineCountsWhileLoading();
-    void escapeStopsALoadAndClosesTheTable();
+    void escapeStopsALoadAndKeepsTheTable();
     void fifoIsRefusedAtOnce();
     void droppedFileIsOpened();
     void statusBarNamesTheFileAndWarnsAboutTheData();
@@ -84,10 +85,16 @@ void TestOpenCommand::asksWithTheOpenDialog()
     QCOMPARE(Dialogs.OpenRequests.size(), 1);
     const TFileDialogSpec& first = Dialogs.OpenRequests[0];
     QCOMPARE(first.Title, u"Open data file (text or image)"_qs);
-    QCOMPARE(first.Filters, (QStringList{u"Text files (*.txt)"_qs,
-                                         u"Image files (*.bmp *.jpg *.jpeg *.png *.tiff)"_qs,
-                                         u"All files (*)"_qs}));
+    QCOMPARE(first.Filters,
+             (QStringList{u"Все поддерживаемые (*.txt *.csv *.tsv *.dat *.bmp *.gif *.jpg *.jpeg "
+                          "*.png *.tif *.tiff)"_qs,
+                          u"Text files (*.txt *.csv *.tsv *.dat)"_qs,
+                          u"Image files (*.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)"_qs,
+                          u"All files (*)"_qs}));
     QCOMPARE(first.DefaultSuffix, u"TXT"_qs);
+    QCOMPARE(first.ChoiceCaption, u"Формат чисел:"_qs);
+    QCOMPARE(first.ChoiceItems, (QStringList{u"как в системе"_qs, u"точка"_qs, u"запятая"_qs}));
+    QCOMPARE(first.ChoiceIndex, 0);
     // No name is proposed: one that is not there would grey out the dialog's Open button.
     QVERIFY(first.InitialFile.isEmpty());
     QVERIFY(first.Directory.isEmpty());
@@ -129,23 +136,39 @@ void TestOpenCommand::textWithoutHeaderNamesItsColumns()
     QCOMPARE(window.StatusText(), u"3"_qs);
 }
 
-void TestOpenCommand::failingLineClosesTheTable()
+// The table, its grid, the result and its readout stay as they were; the status bar names
+// the file that failed, and the 1-D command still runs on the table that stayed.
+void TestOpenCommand::failedOpenKeepsTableResultAndReadout()
 {
     Tfm_main window(Dialogs);
-    Open(window, Fixture("header.txt"));
+    Open(window, Fixture("series.txt"));
+    QVERIFY(RunToEnd(window, [&] { window.DoTulvo1D(); }));
+    const QStringList grid = GridText(window);
+    auto* image = Control<TResultImage>(window, "iResult");
+    const QImage picture = image->Picture();
+    QVERIFY(!picture.isNull());
+    const QPoint inBand(40, 30);
+    emit image->pointerMoved(inBand);
+    const QString readout = window.StatusText();
+    QVERIFY(readout.contains(u"масштаб"_qs));
+    emit image->pointerLeft();
+
     Open(window, Fixture("bad_line.txt"));
     QCOMPARE(Dialogs.Boxes.size(), 1);
     QCOMPARE(Dialogs.Boxes[0].Title, u"Error"_qs);
     QCOMPARE(Dialogs.Boxes[0].Button, QMessageBox::Cancel);
     QCOMPARE(Dialogs.Boxes[0].Text, u"Ошибка в строке :3 (column \"B\": \"x\" is not a number "
                                     "with the decimal separator ',')(Exception)"_qs);
-    QVERIFY(!window.Table().IsOpen());
-    QCOMPARE(GridText(window), QStringList{QString()});
-    QCOMPARE(window.StatusText(), u"3"_qs);
-
-    // The window stays usable.
-    Open(window, Fixture("no_header.txt"));
+    QCOMPARE(window.StatusText(), u"3  Not opened: bad_line.txt"_qs);
     QVERIFY(window.Table().IsOpen());
+    QCOMPARE(GridText(window), grid);
+    QCOMPARE(window.LoadedFileName(), u"series.txt"_qs);
+    QCOMPARE(image->Picture(), picture);
+    emit image->pointerMoved(inBand);
+    QCOMPARE(window.StatusText(), readout);
+    emit image->pointerLeft();
+    QVERIFY(RunToEnd(window, [&] { window.DoTulvo1D(); }));
+    QCOMPARE(image->Picture(), picture);
 }
 
 void TestOpenCommand::imageBecomesGreyTableAndPicture()
@@ -188,7 +211,7 @@ void TestOpenCommand::statusShowsTheLineCountsWhileLoading()
     QCOMPARE(window.Table().RowCount(), 250);
 }
 
-void TestOpenCommand::escapeStopsALoadAndClosesTheTable()
+void TestOpenCommand::escapeStopsALoadAndKeepsTheTable()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"long.txt"_qs);
@@ -199,8 +222,45 @@ void TestOpenCommand::escapeStopsALoadAndClosesTheTable()
         window.CancelCommand();
     }));
     QVERIFY(Dialogs.Boxes.isEmpty());
-    QVERIFY(!window.Table().IsOpen());
-    QCOMPARE(Control<QTableView>(window, "DBGrid1")->model()->rowCount(), 0);
+    QVERIFY(!window.Table().IsOpen()); // nothing was loaded before
+    Open(window, Fixture("header.txt"));
+    QVERIFY(RunToEnd(window, [&] {
+        window.OpenDataFile(path);
+        window.CancelCommand();
+    }));
+    QVERIFY(Dialogs.Boxes.isEmpty());
+    QCOMPARE(Control<QTableView>(window, "DBGrid1")->model()->rowCount(), 3);
+    QVERIFY(window.StatusText().endsWith(u"Not opened: long.txt"_qs));
+}
+
+// Under Russian settings a file of decimal points is read as it is written, and the status
+// bar says so; the number format chosen in the open dialog is not second-guessed.
+void TestOpenCommand::numberFormatFromTheDataOrAsChosen()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"points.csv"_qs);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("t,x\n0.5,1.25\n1.5,2\n");
+    file.close();
+    Tfm_main window(Dialogs);
+    Open(window, path);
+    QVERIFY(Dialogs.Boxes.isEmpty());
+    QCOMPARE(GridText(window), (QStringList{u"t|x"_qs, u"0,5|1,25"_qs, u"1,5|2"_qs}));
+    QCOMPARE(window.StatusText(),
+             u"3  read with the decimal separator '.', fields separated by ','"_qs);
+
+    Dialogs.OpenChoice = 2; // запятая
+    Open(window, path);
+    QCOMPARE(Dialogs.Boxes.size(), 1);
+    QVERIFY(Dialogs.Boxes[0].Text.startsWith(u"Ошибка в строке :2"_qs));
+    Dialogs.OpenChoice = -1;
+    Open(window, path); // the dialog proposes the last choice
+    QCOMPARE(Dialogs.OpenRequests.last().ChoiceIndex, 2);
+    Dialogs.OpenChoice = 1; // точка
+    Open(window, path);
+    QCOMPARE(Dialogs.Boxes.size(), 2);
+    QCOMPARE(window.StatusText(), u"3  read with fields separated by ','"_qs);
 }
 
 // A FIFO with no writer blocked the open, and the load could not be stopped.
@@ -250,12 +310,12 @@ void TestOpenCommand::statusBarNamesTheFileAndWarnsAboutTheData()
     // The values stay as they were read: an empty cell is 0.
     QCOMPARE(window.Table().CellAsNumber(2, 1), 0.0);
 
-    // A clean table clears them; a failed load forgets the file.
+    // A clean table clears them; a failed load keeps the file loaded before.
     Open(window, Fixture("series.txt"));
     QVERIFY(warnings->text().isEmpty());
     QCOMPARE(window.LoadedFileName(), u"series.txt"_qs);
     Open(window, Fixture("bad_line.txt"));
-    QVERIFY(window.LoadedFileName().isEmpty());
+    QCOMPARE(window.LoadedFileName(), u"series.txt"_qs);
 }
 
 TULVO_WINDOW_TEST_MAIN(TestOpenCommand)
