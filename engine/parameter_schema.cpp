@@ -2,6 +2,7 @@
 
 #include "engine/analysis_params.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,7 +59,10 @@ double FieldValue(const TAnalysisParams& p, TParamField field)
 
 void SetFieldValue(TAnalysisParams& p, TParamField field, double v)
 {
-    const int i = static_cast<int>(v);
+    // Clamped first: converting a wavelet parameter such as Alpha 1e10 to int is undefined and
+    // raised the invalid-operation flag, which the command's next checkpoint then reported as
+    // its own fault (2-D runs failed for Alpha above about 2e9).
+    const int i = std::isfinite(v) ? static_cast<int>(std::clamp(v, -2147483648.0, 2147483647.0)) : 0;
     switch (field) {
     case TParamField::WaveletKind: p.WaveletKind = static_cast<TWaveletKind>(i); return;
     case TParamField::Alpha: p.Alpha = v; return;

@@ -92,6 +92,7 @@ TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
         {"1d '" + input + "'" + out + " --bogus", 2},
         {"1d '" + input + "' -o '" + Path("x.webp") + "'", 2},
         {"2d '" + input + "' --steps 40", 2},
+        {"2d '" + input + "' --out-dir '" + Path("big_alpha") + "' --alpha 1e10", 0},
         {"1d '" + input + "'" + out + " --axes", 2},
         {"1d '" + input + "'" + out + " --coi", 2},
         {"2d '" + input + "' --axes", 2},

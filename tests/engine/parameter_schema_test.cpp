@@ -1,8 +1,10 @@
 // What each parameter takes: the rules both front ends refuse by, and the warnings about
 // scales a series can show only poorly.
+#include "engine/analysis_params.h"
 #include "engine/parameter_schema.h"
 #include "engine/wavelet_periods.h"
 
+#include <cfenv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -41,6 +43,19 @@ TEST(ParameterSchema, RefusesWhatNoAnalysisCanCompute)
     for (const auto& c : cases)
         EXPECT_EQ(FieldValueAllowed(c.Field, c.Value), c.Allowed)
             << static_cast<int>(c.Field) << " " << c.Value;
+}
+
+// Setting a field converted its value to int whatever the field: for Alpha 1e10 that raised
+// the invalid-operation flag, and the 2-D run's next checkpoint failed on it.
+TEST(ParameterSchema, SettingALargeWaveletParameterRaisesNoFault)
+{
+    for (const double alpha : {1e10, -1e50}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        TAnalysisParams p;
+        SetFieldValue(p, TParamField::Alpha, alpha);
+        EXPECT_EQ(p.Alpha, alpha);
+        EXPECT_FALSE(std::fetestexcept(FE_INVALID)) << alpha;
+    }
 }
 
 TEST(ParameterSchema, EachWaveletReadsItsOwnParameters)
