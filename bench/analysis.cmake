@@ -11,3 +11,9 @@ add_dependencies(bench_oned_throughput tulvo1d-cli)
 # The 1-D post-processing passes beside a memory floor of the same size (plain main).
 add_executable(bench_series_passes series_passes_main.cpp)
 target_link_libraries(bench_series_passes PRIVATE tulvo_spectrogram)
+
+# The peak memory of whole 1-D runs writing each picture format beside the estimate they are
+# refused by (plain main).
+add_executable(bench_export_memory export_memory_main.cpp)
+target_link_libraries(bench_export_memory PRIVATE tulvo_spectrogram)
+add_dependencies(bench_export_memory tulvo1d-cli)

@@ -19,6 +19,7 @@
 #include "front/recorded_parameters.h"
 #include "front/regional_format_qt.h"
 #include "front/table_warning_texts.h"
+#include "imaging/image_formats.h"
 #include "imaging/output_set.h"
 #include "picture/picture_export.h"
 #include "plane/wavelet2d_periods.h"
@@ -137,11 +138,10 @@ std::size_t TableBytes(const TDataTable& table)
 
 namespace {
 
-// What a run holds at its peak, its table included: the share of the budget that files
-// running side by side reserve.
-std::size_t OneDEstimate(const TDataTable& table, int steps)
+// How the job's picture is written.
+TOneDExport ExportOf(const TCliOptions& options, const TBatchJob& job)
 {
-    return TableBytes(table) + OneDRunBytes(table, steps);
+    return {CoderByExtension(job.Picture).value_or(""), options.Axes, options.Cone};
 }
 
 std::size_t TwoDEstimate(const TDataTable& table)
@@ -262,7 +262,8 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
                        TBatchProgress& progress, const TFailureReport& report, TMemoryGate& gate)
 {
     return GuardedSeriesJob(options, job, progress, report, [&](const TDataTable& table) {
-        CheckPictureFitsFormat(job.Picture, table, options.Params.Steps);
+        const TOneDExport writing = ExportOf(options, job);
+        CheckPictureFitsFormat(job.Picture, table, options.Params.Steps, writing);
         if (table.RowCount() >= kMinSeriesSamples) // else the run refuses the table
             for (const std::string& line :
                  ScaleWarningLines(RunScaleWarnings(options.Params, table.RowCount())))
@@ -271,8 +272,11 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         // too short for any).
         const std::unique_ptr<const TBandRun> band =
             table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
+        // The whole run, the picture's writing included, before any work.
+        RequireOneDRunAndExport(table, options.Params.Steps, writing, TableBytes(table));
         const TMemoryGate::TTicket room(
-            gate, gate.Reserve(OneDEstimate(table, options.Params.Steps),
+            gate, gate.Reserve(TableBytes(table) +
+                                   OneDRunAndExportBytes(table, options.Params.Steps, writing),
                                [&] { progress.CheckCancelled(); }));
         TFixedParameters params(options.Params);
         TRecordedParameters used(params);

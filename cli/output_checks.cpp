@@ -1,7 +1,6 @@
 #include "cli/output_checks.h"
 
 #include "imaging/output_formats.h"
-#include "spectrogram/oned_estimate.h"
 
 #include <cctype>
 #include <cerrno>
@@ -48,10 +47,12 @@ void PrepareOutputFolder(const std::string& dir)
     RequireWritableFolder(dir, "into " + Quoted(dir));
 }
 
-void CheckPictureFitsFormat(const std::string& path, const TDataTable& table, int steps)
+void CheckPictureFitsFormat(const std::string& path, const TDataTable& table, int steps,
+                            const TOneDExport& how)
 {
     if (table.ColumnCount() < 2)
         return;
-    const TPictureSize size = OneDPictureSize(table, steps);
-    RequireOutputFormat(path, size.Width, size.Height);
+    const TPictureSize size = OneDExportSize(table, steps, how);
+    RequireOutputFormat(path, size.Width, size.Height,
+                        how.Axes || how.Cone ? TPixelDepth::FullColour : TPixelDepth::Palette);
 }

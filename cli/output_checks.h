@@ -5,6 +5,7 @@
 
 #include "data/data_table.h"
 #include "engine/errors.h"
+#include "spectrogram/oned_estimate.h"
 
 #include <string>
 
@@ -20,6 +21,7 @@ void CheckFileCanBeWritten(const std::string& path);
 // files in it.
 void PrepareOutputFolder(const std::string& dir);
 
-// The format of `path` can hold the 1-D picture of `table` with `steps` rows a band (throws
-// EImageError naming the formats that can).
-void CheckPictureFitsFormat(const std::string& path, const TDataTable& table, int steps);
+// The format of `path` can hold the 1-D picture of `table` with `steps` rows a band, written
+// as `how` says (throws EImageError naming the formats that can).
+void CheckPictureFitsFormat(const std::string& path, const TDataTable& table, int steps,
+                            const TOneDExport& how);

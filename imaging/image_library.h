@@ -11,7 +11,7 @@ struct TImageLibraryEntries {
     void (*Shutdown)();
     std::optional<GreyImage> (*ReadGreyImage)(std::span<const std::uint8_t>, const std::string&,
                                               std::size_t);
-    std::vector<std::uint8_t> (*EncodeBmpAs)(const std::vector<std::uint8_t>&, const std::string&);
+    std::vector<std::uint8_t> (*EncodeBmpAs)(std::span<const std::uint8_t>, const std::string&);
     std::optional<TPictureSize> (*PingPictureSize)(std::span<const std::uint8_t>);
     std::size_t (*AssemblyBytes)(std::size_t, std::size_t, std::size_t);
     TAssembledFrames (*AssembleFrames)(const std::vector<std::string>&, const std::string&,

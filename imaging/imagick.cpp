@@ -62,7 +62,7 @@ std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
     return Library().PingPictureSize(bytes);
 }
 
-std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+std::vector<std::uint8_t> EncodeBmpAs(std::span<const std::uint8_t> bmpBytes,
                                       const std::string& targetPath)
 {
     return Library().EncodeBmpAs(bmpBytes, targetPath);

@@ -65,7 +65,7 @@ std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
 // also names the file in messages. Palette pictures keep their colours exactly in the lossless
 // formats. EImageError when it cannot be encoded, EOutOfMemory when the picture does not fit
 // the memory budget.
-std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+std::vector<std::uint8_t> EncodeBmpAs(std::span<const std::uint8_t> bmpBytes,
                                       const std::string& targetPath);
 
 // EncodeBmpAs, then the target replaced by the encoding (ReplaceFileBytes): on any failure

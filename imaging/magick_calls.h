@@ -16,7 +16,7 @@ void Shutdown();
 std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::size_t bytesPerPixelDownstream);
 std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes);
-std::vector<std::uint8_t> EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+std::vector<std::uint8_t> EncodeBmpAs(std::span<const std::uint8_t> bmpBytes,
                                       const std::string& targetPath);
 std::size_t AssemblyBytes(std::size_t frames, std::size_t width, std::size_t height);
 TAssembledFrames AssembleFrames(const std::vector<std::string>& frameFiles,

@@ -3,6 +3,7 @@
 // never leave imaging/: this header is for the binding's own files only.
 
 #include "imaging/imagick.h"
+#include "imaging/output_formats.h"
 
 #include <Magick++.h>
 
@@ -12,9 +13,9 @@
 #include <string>
 #include <vector>
 
-// What the library itself holds for one decoded pixel: a colour packet and a palette index.
-inline constexpr std::size_t kLibraryBytesPerPixel =
-    sizeof(MagickLib::PixelPacket) + sizeof(MagickLib::IndexPacket);
+// The estimates outside the module count the library's pixels by output_formats.h.
+static_assert(kLibraryBytesPerPixel == sizeof(MagickLib::PixelPacket) + sizeof(MagickLib::IndexPacket),
+              "a colour packet and a palette index");
 
 // The size of the first frame of `blob` from the ping of `coder`, nothing when it has none (a
 // size of 0) or the library fails to read the header. Decodes no pixel.

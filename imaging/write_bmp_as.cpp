@@ -4,7 +4,7 @@
 #include "imaging/magick_codec.h"
 #include "imaging/output_formats.h"
 
-std::vector<std::uint8_t> magick_calls::EncodeBmpAs(const std::vector<std::uint8_t>& bmpBytes,
+std::vector<std::uint8_t> magick_calls::EncodeBmpAs(std::span<const std::uint8_t> bmpBytes,
                                                     const std::string& targetPath)
 {
     const Magick::Blob blob(bmpBytes.data(), bmpBytes.size());

@@ -1,9 +1,10 @@
 #include "picture/picture_export.h"
 
-#include "imaging/output_set.h"
+#include "engine/memory_budget.h"
 #include "imaging/image_formats.h"
 #include "imaging/imagick.h"
 #include "imaging/output_formats.h"
+#include "imaging/output_set.h"
 #include "picture/indexed_png.h"
 
 #include <QBuffer>
@@ -84,13 +85,17 @@ void ExportGraphic(const QImage& picture, const std::string& targetPath)
 
 void ExportGraphic(const QImage& picture, const std::string& targetPath, TOutputSet& outputs)
 {
-    // Every format's limits are checked before anything is encoded, whichever writer encodes.
-    RequireOutputFormat(targetPath, static_cast<std::size_t>(picture.width()),
-                        static_cast<std::size_t>(picture.height()));
+    // Every format's limits, and the memory its encoder takes, are checked before anything is
+    // encoded, whichever writer encodes.
+    const auto width = static_cast<std::size_t>(picture.width());
+    const auto height = static_cast<std::size_t>(picture.height());
+    const TPixelDepth depth = picture.depth() == 8 ? TPixelDepth::Palette : TPixelDepth::FullColour;
+    RequireOutputFormat(targetPath, width, height, depth);
+    const std::optional<std::string> coder = CoderByExtension(targetPath);
+    RequireMemory(EncodingBytes(*coder, width, height, depth), "the picture's encoding");
     // BMP and PNG are written from the picture as it stands, keeping its colour table: the
     // image library would first decode it into ten bytes a pixel (16-bit colour packets), the
     // largest part of a long run's memory. A palette picture's PNG is deflated on all cores.
-    const std::optional<std::string> coder = CoderByExtension(targetPath);
     const bool large =
         static_cast<qint64>(picture.width()) * picture.height() > kLargePicturePixels;
     if (coder == "PNG" && WritesAsIndexedPng(picture)) {
@@ -111,7 +116,5 @@ void ExportGraphic(const QImage& picture, const std::string& targetPath, TOutput
     // The library takes the picture in its BMP file form, as it stands: an 8-bit picture
     // keeps its colour table.
     const QByteArray bmp = Encoded(picture, "BMP", -1, targetPath);
-    const std::span<const std::uint8_t> bytes = BytesOf(bmp);
-    outputs.AddBytes(targetPath,
-                     EncodeBmpAs(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), targetPath));
+    outputs.AddBytes(targetPath, EncodeBmpAs(BytesOf(bmp), targetPath));
 }

@@ -2,7 +2,9 @@
 
 #include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
+#include "imaging/output_formats.h"
 #include "spectrogram/annotations.h"
+#include "spectrogram/result_axes.h"
 
 #include <algorithm>
 
@@ -85,4 +87,46 @@ void RequireOneDMemory(const TDataTable& table, int steps)
                              " series of " + std::to_string(table.RowCount()) + " samples, " +
                              std::to_string(steps) + " scales)";
     RequireMemory(OneDRunBytes(table, steps), what.c_str());
+}
+
+TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExport& how)
+{
+    TPictureSize size = OneDPictureSize(table, steps);
+    if (how.Axes) {
+        size.Width = CheckedAdd(size.Width, kAxesMargins.left() + kAxesMargins.right(), "the picture");
+        size.Height = CheckedAdd(size.Height, kAxesMargins.top() + kAxesMargins.bottom(), "the picture");
+    }
+    return size;
+}
+
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how)
+{
+    const char* const what = "the 1-D run";
+    const TPictureSize picture = OneDPictureSize(table, steps);
+    const std::size_t pixels = CheckedMul(picture.Width, picture.Height, what);
+    std::size_t writing = 0;
+    if (how.Axes || how.Cone) {
+        // Drawn in 4 bytes a pixel and kept in 3, then encoded from those 3.
+        const TPictureSize drawn = OneDExportSize(table, steps, how);
+        const std::size_t grown = CheckedMul(drawn.Width, drawn.Height, what);
+        writing = std::max(CheckedMul(grown, 7, what),
+                           CheckedAdd(CheckedMul(grown, 3, what),
+                                      EncodingBytes(how.Coder, drawn.Width, drawn.Height,
+                                                    TPixelDepth::FullColour),
+                                      what));
+    } else {
+        writing = EncodingBytes(how.Coder, picture.Width, picture.Height);
+    }
+    return std::max(OneDRunBytes(table, steps), CheckedAdd(pixels, writing, what));
+}
+
+void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
+                             std::size_t held)
+{
+    const std::string what = "the 1-D run and its " + how.Coder + " picture (" +
+                             std::to_string(SeriesCount(table)) + " series of " +
+                             std::to_string(table.RowCount()) + " samples, " +
+                             std::to_string(steps) + " scales)";
+    RequireMemory(CheckedAdd(OneDRunAndExportBytes(table, steps, how), held, what.c_str()),
+                  what.c_str());
 }

@@ -6,6 +6,7 @@
 #include "imaging/imagick.h"
 
 #include <cstddef>
+#include <string>
 
 // The rows below a 1-D picture's bands, where the sample labels go.
 constexpr int kOneDLabelRows = 14;
@@ -31,3 +32,25 @@ std::size_t OneDRunBytes(const TDataTable& table, int steps);
 // Throws EOutOfMemory "Not enough memory for the 1-D run ...: X needed, Y available" when
 // OneDRunBytes exceeds the memory budget; called before any work.
 void RequireOneDMemory(const TDataTable& table, int steps);
+
+// How a 1-D run's picture is written: in the format `Coder` ("PNG", "TIFF", ...), with the
+// rulers around it and/or the cone of influence over it (both make it full colour).
+struct TOneDExport {
+    std::string Coder;
+    bool Axes = false;
+    bool Cone = false;
+};
+
+// The size of the picture as it is written: OneDPictureSize, grown by the rulers with Axes.
+TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExport& how);
+
+// The bytes a 1-D run holds at its peak when its picture is written as `how` says: the
+// analysis (OneDRunBytes), or the picture with its full-colour drawing and the encoder's own
+// needs (EncodingBytes), whichever is more.
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how);
+
+// Throws EOutOfMemory "Not enough memory for the 1-D run and its TIFF picture ...: X needed, Y
+// available" when `held` bytes and OneDRunAndExportBytes exceed the memory budget; called
+// before any work.
+void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
+                             std::size_t held);

@@ -15,11 +15,12 @@ constexpr std::size_t kComplexBytes = 2 * sizeof(double);
 // A frame's clipped levels (double), its 8-bit picture and its BMP file in memory.
 constexpr std::size_t kFrameBytesPerCell = sizeof(double) + 2;
 
+// The 2-D results are always a GIF and a TIFF: no other format is suggested.
 void RequireFramesFit(const char* coder, std::size_t rows, std::size_t cols)
 {
-    const std::string problem = OutputFormatProblem(coder, cols, rows);
+    const std::string problem = OutputFormatLimit(coder, cols, rows);
     if (!problem.empty())
-        throw EImageError("Cannot write the 2-D results: " + problem);
+        throw EImageError("Cannot write the 2-D results, an animated GIF and a TIFF: " + problem);
 }
 
 // The checks of a run over a rows x cols matrix; `held` bytes are needed beside the run's own.

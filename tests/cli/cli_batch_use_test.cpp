@@ -213,7 +213,9 @@ TEST_F(CliBatchUse, TwoDRefusesAPictureTooLargeBeforeDecodingIt)
     const std::pair<std::uint32_t, std::string> cases[] = {
         {20000, "Not enough memory for the 2-D run (a picture of 20000 x 20000, its table and "
                 "32 frames): 168.0 GiB needed, 8.0 GiB available."},
-        {100000, "Cannot write the 2-D results: "}, // no GIF holds the frames
+        // No GIF holds the frames, and no other format is offered: the 2-D mode has none.
+        {100000, "Cannot write the 2-D results, an animated GIF and a TIFF: a GIF picture can "
+                 "be at most 65535 pixels wide and high, this one is 100000 x 100000.\n"},
     };
     for (const auto& [side, says] : cases) {
         std::ofstream(Path("big.png"), std::ios::binary) << HugeHeaderPng(side);
@@ -293,6 +295,24 @@ TEST_F(CliBatchUse, AFailingOutputLeavesTheEarlierSetWhole)
         EXPECT_FALSE(fs::exists(Path("full/s.csv")));
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Path("planes")), {}), 1);
+}
+
+// The image library decodes a TIFF's or a GIF's picture into ten bytes a pixel and more: the
+// estimate a run is refused by counts that, before the analysis, where it once came after.
+TEST_F(CliBatchUse, TheMemoryBudgetCountsThePicturesEncoding)
+{
+    const std::string input = WriteTable("small.txt", 2000, 2); // a picture of 2030 x 221
+    for (const char* output : {"p.png", "p.tif", "p.gif"}) {
+        const TOutcome run = Run("1d '" + input + "' -o '" + Path(output) + "' --steps 100",
+                                 "TULVO_MEMORY_LIMIT=6M ");
+        const bool png = std::string(output) == "p.png";
+        EXPECT_EQ(run.Status, png ? 0 : 1) << output << run.Stderr;
+        if (!png) {
+            EXPECT_NE(run.Stderr.find("Not enough memory for the 1-D run and its "), std::string::npos)
+                << run.Stderr;
+            EXPECT_EQ(run.Stderr.find("Current dataset"), std::string::npos) << run.Stderr;
+        }
+    }
 }
 
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.

@@ -245,10 +245,27 @@ TEST_F(CliRun, OutputsTheFormatCannotHoldAreRefusedBeforeTheWork)
         for (int i = 0; i < 65501; ++i)
             longSeries << i << '\t' << i % 5 << '\n';
     }
+    {
+        // 100 000 samples of 22 series, 1000 scales: 100 030 x 22 041 pixels, just over the
+        // 2 GiB of a BMP file, which once failed only after the analysis.
+        std::ofstream many(Path("many.txt"));
+        const std::string row = [] {
+            std::string cells;
+            for (int k = 0; k < 22; ++k)
+                cells += "\t1";
+            return cells + "\n";
+        }();
+        for (int i = 0; i < 100000; ++i)
+            many << i << row;
+    }
     struct TCase {
         std::string Input, Output, Says;
+        std::string Options = {};
     };
     const TCase cases[] = {
+        {"many.txt", "x.bmp", "a BMP picture can hold at most 2 GiB of pixels, this one is 100030 "
+                              "x 22041; PNG can hold it", " --steps 1000"},
+        {"many.txt", "x.tif", "a TIFF picture can hold at most 2 GiB", " --steps 1000"},
         {"wide.txt", "x.png", "a PNG picture can be at most 1000000 pixels wide and high, this "
                               "one is 31 x 1009918; TIFF or BMP can hold it"},
         {"wide.txt", "x.gif", "GIF picture can be at most 65535"},
@@ -256,7 +273,7 @@ TEST_F(CliRun, OutputsTheFormatCannotHoldAreRefusedBeforeTheWork)
                               "one is 65531 x 120; GIF or PNG or TIFF or BMP can hold it"},
     };
     for (const TCase& c : cases) {
-        const TOutcome run = Run("1d '" + Path(c.Input) + "' -o '" + Path(c.Output) + "'");
+        const TOutcome run = Run("1d '" + Path(c.Input) + "' -o '" + Path(c.Output) + "'" + c.Options);
         EXPECT_EQ(run.Status, 1) << c.Output;
         EXPECT_NE(run.Stderr.find(c.Says), std::string::npos) << run.Stderr;
         EXPECT_EQ(run.Stderr.find("Current dataset"), std::string::npos) << run.Stderr;
