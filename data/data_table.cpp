@@ -76,6 +76,8 @@ void TDataTable::AppendRow(std::span<const double> values, std::span<const std::
         columns_[c].Values.push_back(isEmpty[c] ? 0.0 : values[c]);
         columns_[c].Empty.push_back(isEmpty[c] ? 1 : 0);
     }
+    if (!appendedAt_.empty())
+        appendedAt_.push_back(static_cast<std::uint32_t>(rowCount_));
     ++rowCount_;
 }
 
@@ -106,7 +108,7 @@ void TDataTable::SortAscending(const std::string& keyName)
     if (sorted)
         return;
 
-    RequireMemory(CheckedMul(rowCount_, 2 * sizeof(std::uint32_t) + kTableCellBytes, "sorting"),
+    RequireMemory(CheckedMul(rowCount_, 3 * sizeof(std::uint32_t) + kTableCellBytes, "sorting"),
                   "sorting the table");
     std::vector<std::uint32_t> order(rowCount_);
     std::iota(order.begin(), order.end(), 0u);
@@ -117,6 +119,21 @@ void TDataTable::SortAscending(const std::string& keyName)
         Permute(column.Values, order, valueScratch);
         Permute(column.Empty, order, emptyScratch);
     }
+    std::vector<std::uint32_t> movedTo(rowCount_); // old position -> new position
+    for (std::size_t i = 0; i < rowCount_; ++i)
+        movedTo[order[i]] = static_cast<std::uint32_t>(i);
+    if (appendedAt_.empty())
+        appendedAt_ = std::move(movedTo);
+    else
+        for (std::uint32_t& at : appendedAt_)
+            at = movedTo[at];
+}
+
+int TDataTable::RowInAppendOrder(int appended) const
+{
+    CellIndex(appended, 0); // throws outside the table
+    return appendedAt_.empty() ? appended
+                               : static_cast<int>(appendedAt_[static_cast<std::size_t>(appended - 1)]) + 1;
 }
 
 const std::string& TDataTable::ColumnName(int column) const { return columns_.at(column).Name; }

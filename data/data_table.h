@@ -53,6 +53,10 @@ public:
     double CellAsNumber(int row, int column) const;
     // Same addressing as CellAsNumber: true when the cell holds no value.
     bool CellIsEmpty(int row, int column) const;
+    // The row position (1 to RowCount()) of the row appended `appended`-th (from 1): the
+    // rows in the order they were read, which sorting changed. The 2-D analysis takes a
+    // matrix in that order.
+    int RowInAppendOrder(int appended) const;
     // Position of the column named `name`, letter case ignored, or -1.
     int FindColumn(const std::string& name) const;
     // The column named `name` (letter case ignored) as one value per row, in row order;
@@ -73,5 +77,7 @@ private:
     std::vector<TColumn> columns_;
     std::unordered_map<std::string, int> positionByFoldedName_;
     std::size_t rowCount_ = 0;
+    // Where each appended row went when the rows were sorted; empty while they were not.
+    std::vector<std::uint32_t> appendedAt_;
     bool open_ = false;
 };

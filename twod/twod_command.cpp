@@ -24,13 +24,17 @@ constexpr const char* kNoImaginaryPart =
     "O'k  (1.Gaussian has no imaginary part: the \"3.фаза\" frames are flat)";
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
+// The matrix in the order its rows were read: a text table is sorted by its first column for
+// the 1-D analysis, which would scramble a matrix's rows.
 void LoadMatrix(const TDataTable& table, TBitmapFilter& filter)
 {
     TComplex* work = filter.Work();
     const int cols = table.ColumnCount();
-    for (int p = 1; p <= table.RowCount(); ++p)
+    for (int p = 1; p <= table.RowCount(); ++p) {
+        const int row = table.RowInAppendOrder(p);
         for (int c = 0; c < cols; ++c)
-            work[static_cast<std::size_t>(p - 1) * cols + c] = {table.CellAsNumber(p, c), 0.0};
+            work[static_cast<std::size_t>(p - 1) * cols + c] = {table.CellAsNumber(row, c), 0.0};
+    }
     filter.NormalizeMinMax();
 }
 

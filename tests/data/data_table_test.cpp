@@ -93,6 +93,19 @@ TEST(DataTable, SortsStablyWithEmptyLabelsFirst)
     EXPECT_EQ(table.ReadColumn("Label"), (std::vector<double>{0, -2, 0, 0, 1, 1, 2, 3}));
     EXPECT_TRUE(table.CellIsEmpty(1, 0));
     EXPECT_FALSE(table.CellIsEmpty(3, 0));
+    // Each row can still be found in the order it was appended, also after a second sort
+    // and an appended row.
+    const auto appendOrder = [&table] {
+        std::vector<double> series;
+        for (int appended = 1; appended <= table.RowCount(); ++appended)
+            series.push_back(table.CellAsNumber(table.RowInAppendOrder(appended), 1));
+        return series;
+    };
+    EXPECT_EQ(appendOrder(), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7}));
+    table.SortAscending("Series");
+    table.AppendRow(std::vector<double>{9, 8}, std::vector<std::uint8_t>{0, 0});
+    table.SortAscending("LABEL");
+    EXPECT_EQ(appendOrder(), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(DataTable, SortKeyNamesWithSemicolonsOrOuterBlanksAreNotFound)

@@ -1,4 +1,5 @@
 #include "data/data_errors.h"
+#include "data/data_loader.h"
 #include "engine/fp_checkpoint.h"
 #include "engine/parallel_rows.h"
 #include "twod/frame_writer.h"
@@ -196,6 +197,41 @@ TEST_F(TwoDRun, ComputesAtTheEndsOfEveryParameterRange)
             << p.WaveletKind << " " << p.Alpha << " " << p.K0 << " " << p.Sigma << " "
             << p.MinScale;
     }
+}
+
+// A header-less matrix whose first column descends: the 1-D order sorts its rows upside down,
+// the 2-D run takes them as the file has them, bright top quarter on top.
+TEST_F(TwoDRun, ATextMatrixKeepsItsFileOrder)
+{
+    constexpr int kSide = 16;
+    const auto value = [](int r, int c) {
+        return c == 0 ? double(kSide - r) : r < kSide / 4 ? 200.0 + c : double(c % 3);
+    };
+    std::string text;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c)
+            text += std::to_string(value(r, c)) + (c + 1 < kSide ? "\t" : "\n");
+    WriteText(Dir() + "matrix.txt", text);
+    TDataTable loaded;
+    LoadDataFile(Dir() + "matrix.txt", RegionalFormat{'.', doMonthDayYear, '/'}, loaded);
+    ASSERT_EQ(loaded.CellAsNumber(1, 0), 1.0); // sorted for the 1-D analysis
+
+    const auto firstFrame = [this](const TDataTable& table) {
+        TFixedParameters params;
+        TRecordingProgress progress;
+        QImage frame;
+        DoTulvo2D(table, Dir(), params, progress, [&frame](int index, const QImage& picture) {
+            if (index == 0)
+                frame = picture;
+        });
+        return frame;
+    };
+    const QImage fromText = firstFrame(loaded);
+    EXPECT_EQ(fromText, firstFrame(TableOf(kSide, kSide, value)));
+    // The rows in the 1-D order, upside down, give another frame.
+    EXPECT_NE(fromText, firstFrame(TableOf(kSide, kSide, [&value](int r, int c) {
+                  return value(kSide - 1 - r, c);
+              })));
 }
 
 TEST_F(TwoDRun, FailedRunsKeepEarlierResultsAndLeaveNoFrames)
