@@ -48,7 +48,11 @@ TLoaded LoadDataFile(const std::string& path, const TReadingChoice& choice, TDat
 {
     table.Close();
     try {
-        return LoadData(ReadInputFile(path), choice, table, progress, check);
+        const auto checkpoint = [&progress] {
+            if (progress)
+                progress(0); // no line read yet
+        };
+        return LoadData(ReadInputFile(path, checkpoint), choice, table, progress, check);
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory("Not enough memory to load \"" + path + "\"");
     }

@@ -79,7 +79,7 @@ std::size_t OpenLineLength(const std::string& bytes, std::size_t& lineStart, std
 
 } // namespace
 
-TInput ReadInputFile(const std::string& path)
+TInput ReadInputFile(const std::string& path, const std::function<void()>& checkpoint)
 {
     // Non-blocking, so that opening a FIFO does not wait for a writer; the type is then taken
     // from the open file itself, so nothing can swap it in between.
@@ -102,7 +102,9 @@ TInput ReadInputFile(const std::string& path)
     input.Bytes.reserve(size);
     // A file that grows meanwhile is read as far as it was when opened.
     while (input.Bytes.size() < size &&
-           ReadChunk(file.Get(), input.Bytes, size - input.Bytes.size(), path)) {
+           ReadChunk(file.Get(), input.Bytes, std::min(kChunk, size - input.Bytes.size()), path)) {
+        if (checkpoint && input.Bytes.size() < size)
+            checkpoint();
     }
     return input;
 }

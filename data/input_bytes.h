@@ -4,6 +4,7 @@
 // FIFO, a device or a socket could block or stream without end.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 // The longest text line: a longer one is refused as soon as it is passed, without reading on.
@@ -18,8 +19,10 @@ struct TInput {
 // The regular file at `path`. Throws EFileError "Cannot open file "path": <reason>" or
 // "Cannot read file "path": it is a FIFO, not a regular file" (a device, a socket, a folder
 // likewise), at once and without waiting for a writer; EOutOfMemory when the file does not
-// fit the memory budget.
-TInput ReadInputFile(const std::string& path);
+// fit the memory budget. `checkpoint`, when given, is called between the MiB of a larger
+// file, and may throw (ECancelled) to stop the reading.
+TInput ReadInputFile(const std::string& path,
+                     const std::function<void()>& checkpoint = std::function<void()>());
 
 // Everything on standard input, within the memory budget. Throws EGeneric for a line longer
 // than kMaxLineBytes as soon as it is passed, EFileError on a read failure, EOutOfMemory.

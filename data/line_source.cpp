@@ -59,8 +59,15 @@ bool TLineSource::NextLine(std::string_view& line)
     return true;
 }
 
-long long TLineSource::LineCount() const
+long long TLineSource::LineCount(const std::function<void()>& checkpoint) const
 {
-    const long long ends = std::count(text_.begin(), text_.end(), '\n');
+    constexpr std::size_t kBlock = std::size_t(1) << 20;
+    long long ends = 0;
+    for (std::size_t at = 0; at < text_.size(); at += kBlock) {
+        if (checkpoint && at > 0)
+            checkpoint();
+        const std::string_view block = text_.substr(at, kBlock);
+        ends += std::count(block.begin(), block.end(), '\n');
+    }
     return ends + (!text_.empty() && text_.back() != '\n' ? 1 : 0);
 }

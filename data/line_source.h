@@ -5,6 +5,7 @@
 // refused with the number of the line.
 
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 class TLineSource {
@@ -18,8 +19,9 @@ public:
     // line that holds a NUL byte or is longer than kMaxLineBytes.
     bool NextLine(std::string_view& line);
 
-    // How many lines the source returns in all.
-    long long LineCount() const;
+    // How many lines the source returns in all. `checkpoint`, when given, is called between
+    // the MiB of a longer text, and may throw to stop the count.
+    long long LineCount(const std::function<void()>& checkpoint = std::function<void()>()) const;
 
     // The 1-based number of the line holding a Ctrl-Z that is followed by more than blanks and
     // control characters (a sign of a binary or damaged file), or 0.

@@ -48,7 +48,11 @@ void AppendRows(std::string_view text, int headerLines, const TTextLayout& layou
                 TDataTable& table, const TLoadProgress& progress, long long& lineCounter)
 {
     TLineSource source(text);
-    const long long rows = std::max(0LL, source.LineCount() - headerLines);
+    const auto checkpoint = [&] {
+        if (progress)
+            progress(lineCounter);
+    };
+    const long long rows = std::max(0LL, source.LineCount(checkpoint) - headerLines);
     table.ReserveRows(static_cast<std::size_t>(rows));
 
     std::vector<TColumnKind> kinds(static_cast<std::size_t>(table.ColumnCount()));

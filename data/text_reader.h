@@ -14,8 +14,9 @@
 #include <vector>
 
 // Receives the line counter (lines read so far, the header included) every 100 lines and
-// once at the end of the rows, also when the load fails. It may throw (ECancelled) to stop
-// the load.
+// once at the end of the rows, also when the load fails; and, for a file of more than a MiB,
+// 0 between its MiB while it is read and its lines are counted, so that a stop is heard there
+// too. It may throw (ECancelled) to stop the load.
 using TLoadProgress = std::function<void(long long lineCounter)>;
 
 struct TColumnDefinition {

@@ -235,8 +235,10 @@ void AnalyseAllSeries(TRunWork& run, std::size_t lanes)
     std::atomic<int> next{0};
     std::atomic<bool> failed{false};
     ForEachShare(lanes, 1, [&](std::size_t, std::size_t, std::size_t) {
-        TLaneWork lane(run.Bands.Shape, run.Observer != nullptr);
         try {
+            // A long series' plans were made just before; its matrix is made next.
+            run.Progress.CheckCancelled();
+            TLaneWork lane(run.Bands.Shape, run.Observer != nullptr);
             for (int k = next++; k < count && !failed; k = next++)
                 AnalyseSeries(k, run, lane);
         } catch (...) {

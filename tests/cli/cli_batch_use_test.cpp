@@ -315,6 +315,56 @@ TEST_F(CliBatchUse, TheMemoryBudgetCountsThePicturesEncoding)
     }
 }
 
+// Whether the process `child` has `path` open.
+bool HasOpen(pid_t child, const std::string& path)
+{
+    std::error_code error;
+    for (const fs::directory_entry& fd :
+         fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", error))
+        if (fs::read_symlink(fd.path(), error) == fs::path(path))
+            return true;
+    return false;
+}
+
+// A stop during the load of a long table, from the moment the file is open (its reading, the
+// count of its lines, its rows), ends the run within 0.2 s, with nothing written.
+TEST_F(CliBatchUse, SignalDuringTheLoadStopsWithinAFifthOfASecond)
+{
+    const std::string input = Path("million.txt");
+    {
+        std::string text = "N\tA\n";
+        text.reserve(std::size_t(16) << 20);
+        for (int i = 1; i <= 1000000; ++i)
+            text += std::to_string(i) + '\t' + std::to_string(i % 977) + '\n';
+        std::ofstream(input, std::ios::binary) << text;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        std::freopen("/dev/null", "w", stdout);
+        execl(TULVO_CLI, TULVO_CLI, "1d", input.c_str(), "-o", Path("long.bmp").c_str(),
+              "--steps", "30", nullptr);
+        _exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!HasOpen(child, input) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto stop = std::chrono::steady_clock::now();
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const auto took = std::chrono::steady_clock::now() - stop;
+    EXPECT_LT(took, std::chrono::milliseconds(200));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 143);
+    EXPECT_FALSE(fs::exists(Path("long.bmp")));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const fs::directory_entry& entry : fs::directory_iterator(Path("")))
+        ++entries;
+    EXPECT_EQ(entries, 1u) << "only the table";
+}
+
 // SIGINT and SIGTERM stop the run at its next checkpoint, with no output left behind.
 TEST_F(CliBatchUse, SignalStopsTheRunAndLeavesNoOutput)
 {

@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,6 +130,31 @@ TEST(TextReader, StopsWhenTheProgressCallbackCancels)
     EXPECT_THROW(LoadDataFile(file.Path(), kEnglish, table, cancelAt300), ECancelled);
     EXPECT_FALSE(table.IsOpen());
     EXPECT_EQ(counters, (std::vector<long long>{100, 200, 300, 300}));
+}
+
+// Reading a large file and counting its lines come before the first row: a stop is heard
+// there too, between the MiB, with 0 lines read (a file under a MiB reports as before).
+TEST(TextReader, StopsWhileTheFileIsReadAndItsLinesCounted)
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t(5) << 20); ++i)
+        text += std::to_string(i) + "\t1\n";
+    const TTempFile file(text);
+    for (const int stopAt : {1, 8}) { // while reading, then counting (5 MiB each)
+        TDataTable table;
+        std::vector<long long> counters;
+        const auto stop = [&](long long line) {
+            counters.push_back(line);
+            if (static_cast<int>(counters.size()) == stopAt)
+                throw ECancelled();
+        };
+        EXPECT_THROW(LoadDataFile(file.Path(), kEnglish, table, stop), ECancelled);
+        EXPECT_FALSE(table.IsOpen());
+        // No row was read: every call came before the first (the count's stop is also
+        // reported once more at the end of the rows).
+        EXPECT_GE(counters.size(), static_cast<std::size_t>(stopAt));
+        EXPECT_EQ(std::count(counters.begin(), counters.end(), 0), std::ssize(counters));
+    }
 }
 
 TEST(TextReader, NamesColumnsWithoutAHeaderByFourDigitsAtLeast)
