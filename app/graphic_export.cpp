@@ -51,7 +51,13 @@ TFileDialogSpec SaveDialogSpec(const QString& lastDataFile, QSize pictureSize, b
     if (withAxes) // full colour: a GIF cannot hold it
         filters << QStringLiteral("PNG image ") + kWithAxes + QStringLiteral(" (*.png)")
                 << QStringLiteral("BMP image ") + kWithAxes + QStringLiteral(" (*.bmp)");
-    return {QStringLiteral("Save results"), filters, chosen->Suffix, proposed, {}, chosen->Filter};
+    TFileDialogSpec spec;
+    spec.Title = QStringLiteral("Save results");
+    spec.Filters = filters;
+    spec.DefaultSuffix = chosen->Suffix;
+    spec.InitialFile = proposed;
+    spec.SelectedFilter = chosen->Filter;
+    return spec;
 }
 
 bool IsWithAxesFilter(const QString& filter)
