@@ -3,6 +3,7 @@
 #include "app/radio_group.h"
 #include "data/number_reader.h"
 #include "engine/errors.h"
+#include "front/parameter_rules.h"
 #include "front/parameter_texts.h"
 #include "front/regional_format_qt.h"
 
@@ -12,6 +13,7 @@
 #include <QLocale>
 #include <QSpinBox>
 
+#include <limits>
 #include <stdexcept>
 
 double ReadWaveletNumber(const QString& text, const RegionalFormat& format)
@@ -33,14 +35,34 @@ TParameterControls::TParameterControls(const QWidget& form)
     }
 }
 
+namespace {
+
+// An editable list whose one item leaves the value to the data (NaN); anything else typed is
+// a number within the field's range.
+double ReadAutoNumber(TParamField field, const QComboBox& combo)
+{
+    const QString text = combo.currentText().trimmed();
+    if (text == QString::fromStdString(TextsOf(field).Captions.front()))
+        return std::numeric_limits<double>::quiet_NaN();
+    const double value = ReadWaveletNumber(text, RegionalFormatFromLocale(QLocale::system()));
+    if (!FieldValueAllowed(field, value))
+        throw EGeneric(FieldRuleText(field, "«Фон AR(1), альфа»"));
+    return value;
+}
+
+} // namespace
+
 double TParameterControls::Read(TParamField field)
 {
     QWidget* control = FControls.at(static_cast<std::size_t>(field));
+    const auto* combo = qobject_cast<const QComboBox*>(control);
+    if (combo && FieldRange(field).Type == TFieldType::AutoNumber)
+        return ReadAutoNumber(field, *combo);
     if (const auto* spin = qobject_cast<const QSpinBox*>(control))
         return spin->value();
     if (const auto* check = qobject_cast<const QCheckBox*>(control))
         return check->isChecked();
-    if (const auto* combo = qobject_cast<const QComboBox*>(control))
+    if (combo)
         return combo->currentIndex();
     if (const auto* group = qobject_cast<const TRadioGroup*>(control))
         return group->ItemIndex();

@@ -83,6 +83,20 @@ private:
     std::size_t next_ = 0;
 };
 
+// The field's word (NaN: left to the data) or a number; whether it is allowed is asked after.
+double ParseAutoNumber(const TFieldTexts& texts, const std::string& text)
+{
+    if (text == texts.ChoiceWords.front())
+        return std::numeric_limits<double>::quiet_NaN();
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        throw EUsage(texts.Option + " takes " + texts.ChoiceWords.front() + " or a number, not \"" +
+                     text + "\"");
+    return value;
+}
+
 // A value outside what the analyses can compute is refused here, before any file is read.
 double ParseFieldValue(const TFieldTexts& texts, TArgs& args)
 {
@@ -93,8 +107,9 @@ double ParseFieldValue(const TFieldTexts& texts, TArgs& args)
     const std::string text = args.ValueOf(option);
     if (type == TFieldType::Choice)
         return Choice(option, text, texts.ChoiceWords);
-    const double value = type == TFieldType::Number ? ParseDouble(option, text)
-                                                    : ParseInt(option, text);
+    const double value = type == TFieldType::AutoNumber ? ParseAutoNumber(texts, text)
+                         : type == TFieldType::Number   ? ParseDouble(option, text)
+                                                        : ParseInt(option, text);
     if (!FieldValueAllowed(texts.Field, value))
         throw EUsage(FieldRuleText(texts.Field, option) + ", not " + text);
     return value;
@@ -413,6 +428,11 @@ std::string ParameterUsageLines()
         case TFieldType::Choice:
             head += " " + JoinedWords(texts.ChoiceWords);
             help += " (" + texts.ChoiceWords[static_cast<std::size_t>(value)] + ")";
+            break;
+        case TFieldType::AutoNumber:
+            head += " " + texts.ChoiceWords.front() + "|X";
+            help += ", " + FieldRangeText(texts.Field) + " (" +
+                    (std::isnan(value) ? texts.ChoiceWords.front() : ShortestText(value)) + ")";
             break;
         }
         head.resize(std::max<std::size_t>(head.size() + 2, 27), ' ');

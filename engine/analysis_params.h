@@ -7,6 +7,7 @@
 #include "engine/parameter_schema.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 struct TAnalysisParams {
@@ -23,6 +24,9 @@ struct TAnalysisParams {
     bool WaveletContrast = false;
     int PaletteIndex = 0;   // item index: 0 rainbow, 1 hue, 2 grey
     int NumColors = 2;      // item index: 4, 8, 16, 24, 32, 64 colours
+    // The red-noise background's lag-1 coefficient; NaN: estimated from each series.
+    double Ar1 = std::numeric_limits<double>::quiet_NaN();
+    int Level = 1;          // item index: significance at 90, 95 or 99 %
 };
 
 // What a command asks of its parameters while it runs: one read keyed by field, so the
@@ -50,6 +54,8 @@ public:
     bool WaveletContrast() { return ReadInt(TParamField::WaveletContrast) != 0; }
     int PaletteIndex() { return ReadInt(TParamField::PaletteIndex); }
     int NumColors() { return ReadInt(TParamField::NumColors); }
+    double Ar1() { return Read(TParamField::Ar1); } // NaN: estimated
+    double Level() { return SignificanceLevel(ReadInt(TParamField::Level)); }
 
 private:
     int ReadInt(TParamField field) { return static_cast<int>(Read(field)); }

@@ -15,10 +15,12 @@ const TFieldRange& FieldRange(TParamField field)
     static const TFieldRange kMinScale{TFieldType::Integer, -10000, 100000};
     static const TFieldRange kSteps{TFieldType::Integer, 30, 1000};
     static const TFieldRange kStepKind{TFieldType::Choice, 0, 2};
-    static const TFieldRange kOutputKind{TFieldType::Choice, 0, 3};
+    static const TFieldRange kOutputKind{TFieldType::Choice, 0, 5};
     static const TFieldRange kFlag{TFieldType::Flag, 0, 1};
     static const TFieldRange kPalette{TFieldType::Choice, 0, 2};
     static const TFieldRange kNumColors{TFieldType::Choice, 0, 5};
+    static const TFieldRange kAr1{TFieldType::AutoNumber, -1, 1, false, true, true};
+    static const TFieldRange kLevel{TFieldType::Choice, 0, 2};
     switch (field) {
     case TParamField::WaveletKind: return kWavelet;
     case TParamField::Alpha: return kAlpha;
@@ -33,6 +35,8 @@ const TFieldRange& FieldRange(TParamField field)
     case TParamField::WaveletContrast: return kFlag;
     case TParamField::PaletteIndex: return kPalette;
     case TParamField::NumColors: return kNumColors;
+    case TParamField::Ar1: return kAr1;
+    case TParamField::Level: return kLevel;
     }
     throw std::invalid_argument("unknown parameter field");
 }
@@ -53,6 +57,8 @@ double FieldValue(const TAnalysisParams& p, TParamField field)
     case TParamField::WaveletContrast: return p.WaveletContrast;
     case TParamField::PaletteIndex: return p.PaletteIndex;
     case TParamField::NumColors: return p.NumColors;
+    case TParamField::Ar1: return p.Ar1;
+    case TParamField::Level: return p.Level;
     }
     throw std::invalid_argument("unknown parameter field");
 }
@@ -77,6 +83,8 @@ void SetFieldValue(TAnalysisParams& p, TParamField field, double v)
     case TParamField::WaveletContrast: p.WaveletContrast = i != 0; return;
     case TParamField::PaletteIndex: p.PaletteIndex = i; return;
     case TParamField::NumColors: p.NumColors = i; return;
+    case TParamField::Ar1: p.Ar1 = v; return;
+    case TParamField::Level: p.Level = i; return;
     }
     throw std::invalid_argument("unknown parameter field");
 }
@@ -84,13 +92,17 @@ void SetFieldValue(TAnalysisParams& p, TParamField field, double v)
 bool FieldValueAllowed(TParamField field, double value)
 {
     const TFieldRange& range = FieldRange(field);
+    if (range.Type == TFieldType::AutoNumber && std::isnan(value))
+        return true;
     if (!std::isfinite(value))
         return false;
-    if (range.Type != TFieldType::Number && value != std::trunc(value))
+    const bool whole = range.Type != TFieldType::Number && range.Type != TFieldType::AutoNumber;
+    if (whole && value != std::trunc(value))
         return false;
     const double bounded = range.Magnitude ? std::fabs(value) : value;
     const bool aboveMin = range.MinExcluded ? bounded > range.Min : bounded >= range.Min;
-    return aboveMin && bounded <= range.Max;
+    const bool belowMax = range.MaxExcluded ? bounded < range.Max : bounded <= range.Max;
+    return aboveMin && belowMax;
 }
 
 std::vector<TParamField> WaveletFields(TWaveletKind kind)
@@ -106,3 +118,12 @@ bool ScaleRangeIsImpossible(double maxScale, double minScale, double steps)
 }
 
 bool LogarithmicStepAllowed(double minScale) { return minScale > 0; }
+
+double SignificanceLevel(int levelIndex)
+{
+    switch (levelIndex) {
+    case 0: return 0.90;
+    case 2: return 0.99;
+    default: return 0.95;
+    }
+}

@@ -24,6 +24,8 @@ enum class TParamField {
     WaveletContrast,
     PaletteIndex,
     NumColors,
+    Ar1,
+    Level,
 };
 
 inline constexpr TParamField kAllParamFields[] = {
@@ -31,12 +33,13 @@ inline constexpr TParamField kAllParamFields[] = {
     TParamField::Sigma,       TParamField::MaxScale,     TParamField::MinScale,
     TParamField::Steps,       TParamField::StepKind,     TParamField::OutputKind,
     TParamField::L1Norm,      TParamField::WaveletContrast, TParamField::PaletteIndex,
-    TParamField::NumColors,
+    TParamField::NumColors,   TParamField::Ar1,          TParamField::Level,
 };
 
 // Integer: a whole number in [Min, Max]; Number: a finite double in [Min, Max] (a wavelet
-// parameter); Flag: 0 or 1; Choice: an item index 0..Max.
-enum class TFieldType { Integer, Number, Flag, Choice };
+// parameter); Flag: 0 or 1; Choice: an item index 0..Max; AutoNumber: a Number, or NaN for
+// "estimated from the data".
+enum class TFieldType { Integer, Number, Flag, Choice, AutoNumber };
 
 struct TFieldRange {
     TFieldType Type;
@@ -44,6 +47,7 @@ struct TFieldRange {
     double Max;
     bool Magnitude = false;   // the bounds hold for |value| (Alpha's sign does not matter)
     bool MinExcluded = false; // Min itself lies outside
+    bool MaxExcluded = false; // Max itself lies outside
 };
 
 // The wavelet parameters' ranges are what both analyses compute: Alpha of magnitude 1 gives a
@@ -51,8 +55,8 @@ struct TFieldRange {
 // the squares in the spectra overflow (or the periods do, for tiny K0).
 const TFieldRange& FieldRange(TParamField field);
 
-// Whether `value` is one the field takes: finite, within its range, whole for every type but
-// Number.
+// Whether `value` is one the field takes: finite (or NaN for an AutoNumber), within its
+// range, whole for every type but Number and AutoNumber.
 bool FieldValueAllowed(TParamField field, double value);
 
 // The parameters the wavelet of `kind` reads: Alpha, or K0 and Sigma.
@@ -73,3 +77,6 @@ bool ScaleRangeIsImpossible(double maxScale, double minScale, double steps);
 
 // The logarithmic step is offered only for a positive minimum scale.
 bool LogarithmicStepAllowed(double minScale);
+
+// The significance levels of the Level choice's items: 0.90, 0.95, 0.99.
+double SignificanceLevel(int levelIndex);

@@ -30,16 +30,17 @@ std::string RowsText(int count, int rows)
 std::string FieldRangeText(TParamField field)
 {
     const TFieldRange& range = FieldRange(field);
-    if (!range.MinExcluded && !range.Magnitude)
+    if (!range.MinExcluded && !range.MaxExcluded && !range.Magnitude)
         return BoundText(range.Min) + ".." + BoundText(range.Max);
-    return std::string(range.MinExcluded ? "above " : "from ") + BoundText(range.Min) + " up to " +
-           BoundText(range.Max) + (range.Magnitude ? " in magnitude" : "");
+    return std::string(range.MinExcluded ? "above " : "from ") + BoundText(range.Min) +
+           (range.MaxExcluded ? " and below " : " up to ") + BoundText(range.Max) +
+           (range.Magnitude ? " in magnitude" : "");
 }
 
 std::string FieldRuleText(TParamField field, const std::string& subject)
 {
     const TFieldRange& range = FieldRange(field);
-    if (!range.MinExcluded && !range.Magnitude)
+    if (!range.MinExcluded && !range.MaxExcluded && !range.Magnitude)
         return subject + " must lie between " + BoundText(range.Min) + " and " +
                BoundText(range.Max);
     return subject + " must lie " + FieldRangeText(field);

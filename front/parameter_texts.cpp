@@ -19,8 +19,9 @@ const std::vector<TFieldTexts>& ParameterTexts()
          "scale step (log needs a minimum scale of 1 or more)"},
         {F::OutputKind, "rg_phase",
          {"1.логарифм действительной части", "2.действительная ча", "3.фаза",
-          "4.Re /StdDev(Re)"},
-         "--output", {"logreal", "real", "phase", "stddev"}, 1, false, "output quantity"},
+          "4.Re /StdDev(Re)", "5.мощность", "6.амплитуда"},
+         "--output", {"logreal", "real", "phase", "stddev", "power", "amplitude"}, 1, false,
+         "output quantity"},
         {F::L1Norm, "cb_mscale", {}, "--scale-weight", {}, 0, true,
          "each row times its scale (the window's «Масштаб.норм» cleared; also --l2)", "--l2"},
         {F::WaveletContrast, "cbGaussZ", {}, "--contrast", {}, 1, false,
@@ -30,6 +31,10 @@ const std::vector<TFieldTexts>& ParameterTexts()
         {F::NumColors, "cb_numcolors",
          {"4 цвета", "8 цветов", "16 цветов", "24 цвета", "32 цвета", "64 цвета"}, "--colors",
          {"4", "8", "16", "24", "32", "64"}, 1, false, "number of colours"},
+        {F::Ar1, "cbAr1", {"авто"}, "--ar1", {"auto"}, 1, true,
+         "red-noise background's lag-1 coefficient (0: white noise)"},
+        {F::Level, "cbLevel", {"90 %", "95 %", "99 %"}, "--level", {"90", "95", "99"}, 1, true,
+         "significance level, per cent"},
     };
     return kTexts;
 }

@@ -11,9 +11,12 @@
 struct TFieldTexts {
     TParamField Field;
     std::string Widget;                   // object name of the window's control
-    std::vector<std::string> Captions;    // a choice's items as the window shows them
+    // A choice's items as the window shows them; an AutoNumber's one item, the word that
+    // leaves it to the data.
+    std::vector<std::string> Captions;
     std::string Option;                   // the batch tool's option
-    std::vector<std::string> ChoiceWords; // a choice's items on the command line
+    // A choice's items (an AutoNumber's word) on the command line.
+    std::vector<std::string> ChoiceWords;
     double FlagSets = 1;                  // a flag option sets this value (--scale-weight
                                           // clears L1Norm)
     bool OneDOnly = false;                // the option exists for 1d runs only

@@ -3,6 +3,7 @@
 #include "tests/app/answering_dialogs.h"
 #include "app/radio_group.h"
 #include "app/spin_edit.h"
+#include "engine/errors.h"
 #include "front/parameter_texts.h"
 #include "tests/app/window_driver.h"
 
@@ -14,6 +15,8 @@
 #include <QLocale>
 #include <QScreen>
 #include <QToolBar>
+
+#include <cmath>
 
 namespace {
 const QStringList kAllStepKinds = {u"Линейный"_qs, u"Квадратичный"_qs, u"Логарифмический"_qs};
@@ -39,6 +42,7 @@ private slots:
     void spinEditsCannotBeTypedInto();
     void waveletChoiceSwitchesFramesAndKeepsTheirTexts();
     void formHoldsTheParameterSchema();
+    void backgroundBoxTakesAutoOrACoefficient();
     void captionsAreWholeAndNothingOverlapsAtTheMinimumSize();
 };
 
@@ -227,6 +231,35 @@ void TestMainWindow::formHoldsTheParameterSchema()
         if (range.Type == TFieldType::Choice)
             QCOMPARE(double(captions.size() - 1), range.Max);
     }
+}
+
+// «авто» leaves the coefficient to each series; a number typed in the regional format sets
+// it, but only strictly between -1 and 1, and anything else stops the run that reads it.
+void TestMainWindow::backgroundBoxTakesAutoOrACoefficient()
+{
+    Tfm_main window(Dialogs);
+    auto* box = Control<QComboBox>(window, "cbAr1");
+    QVERIFY(box->isEditable());
+    QVERIFY(std::isnan(window.Parameters().Ar1()));
+    box->setEditText(Regional("0.35"));
+    QCOMPARE(window.Parameters().Ar1(), 0.35);
+    box->setEditText(u"0"_qs);
+    QCOMPARE(window.Parameters().Ar1(), 0.0);
+    for (const QString& refused : {u"1"_qs, Regional("-1.5"), u"белый"_qs, QString()}) {
+        box->setEditText(refused);
+        bool threw = false;
+        try {
+            window.Parameters().Ar1();
+        } catch (const TulvoError&) {
+            threw = true;
+        }
+        QVERIFY2(threw, qPrintable(refused));
+    }
+    box->setCurrentIndex(0);
+    QVERIFY(std::isnan(window.Parameters().Ar1()));
+    QCOMPARE(window.Parameters().Level(), 0.95);
+    Control<QComboBox>(window, "cbLevel")->setCurrentIndex(2);
+    QCOMPARE(window.Parameters().Level(), 0.99);
 }
 
 void TestMainWindow::captionsAreWholeAndNothingOverlapsAtTheMinimumSize()

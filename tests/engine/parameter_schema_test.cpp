@@ -37,8 +37,13 @@ TEST(ParameterSchema, RefusesWhatNoAnalysisCanCompute)
         {F::Sigma, 0, false},          {F::Sigma, inf, false},
         {F::Steps, 30, true},          {F::Steps, 29, false},
         {F::Steps, 30.5, false},       {F::MinScale, -10000, true},
-        {F::MaxScale, 0, false},       {F::OutputKind, 3, true},
-        {F::OutputKind, 4, false},     {F::L1Norm, 1, true},
+        {F::MaxScale, 0, false},       {F::OutputKind, 5, true},
+        {F::OutputKind, 6, false},     {F::L1Norm, 1, true},
+        // The background's coefficient: estimated (NaN), or strictly inside (-1, 1).
+        {F::Ar1, NAN, true},           {F::Ar1, 0, true},
+        {F::Ar1, -0.99, true},         {F::Ar1, 1, false},
+        {F::Ar1, -1, false},           {F::Ar1, inf, false},
+        {F::Level, 2, true},           {F::Level, 3, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FieldValueAllowed(c.Field, c.Value), c.Allowed)
