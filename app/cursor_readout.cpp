@@ -30,10 +30,11 @@ void TReadoutRecorder::FinalCoefficients(int series, const std::vector<double>& 
 }
 
 std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnalysisParams& used,
-                                           std::vector<std::uint16_t> final)
+                                           std::vector<std::uint16_t> final, TOneDPower power)
 {
     auto reading = std::make_shared<TOneDReading>();
-    reading->Axes = DescribeResult(table, used);
+    reading->Axes = DescribeResult(table, used, &power);
+    reading->Power = std::move(power);
     reading->Used = used;
     reading->Final = std::move(final);
     for (const std::string& name : reading->Axes.Names) {

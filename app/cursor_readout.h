@@ -23,6 +23,7 @@
 struct TOneDReading {
     TResultAxes Axes;
     TAnalysisParams Used;
+    TOneDPower Power; // what the run found of the series' power
     std::vector<std::vector<double>> Series; // the transform's inputs, normalised to [0, 1]
     std::vector<std::uint16_t> Final; // series x steps x samples, 0..65535; empty if it did not fit
 };
@@ -43,7 +44,7 @@ private:
 
 // The run's description for the readout and the rulers (on the run's thread, after the run).
 std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnalysisParams& used,
-                                           std::vector<std::uint16_t> final);
+                                           std::vector<std::uint16_t> final, TOneDPower power);
 
 class TCursorReadout {
 public:

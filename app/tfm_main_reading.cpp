@@ -129,14 +129,15 @@ TCommandRunner::TCompletion Tfm_main::RunOneD(TParameterSource& parameters,
 {
     TRecordedParameters used(parameters);
     TReadoutRecorder recorder(table.ColumnCount() - 1);
-    std::optional<QImage> picture = ::DoTulvo1D(table, used, progress, &recorder);
-    if (!picture)
+    std::optional<TOneDResult> result = OneDAnalysis(table, used, progress, {}, &recorder);
+    if (!result)
         return {};
-    std::shared_ptr<const TOneDReading> reading = ReadingOfRun(table, used.Seen, recorder.Take());
+    std::shared_ptr<const TOneDReading> reading =
+        ReadingOfRun(table, used.Seen, recorder.Take(), std::move(result->Power));
     QStringList warnings;
     for (const std::string& line : ScaleWarningLines(RunScaleWarnings(used.Seen, table.RowCount())))
         warnings << QString::fromStdString(line);
-    return [this, picture = std::move(*picture), reading, warnings] {
+    return [this, picture = std::move(result->Picture), reading, warnings] {
         ShowResult(picture);
         ShowOneDReading(reading);
         if (!warnings.isEmpty()) // after the command's "O'k"

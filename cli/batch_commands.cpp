@@ -273,10 +273,11 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         const std::unique_ptr<const TBandRun> band =
             table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
         // The whole run, the picture's writing included, before any work.
-        RequireOneDRunAndExport(table, options.Params.Steps, writing, TableBytes(table));
+        const TOneDKeeps keeps = OneDKeepsOf(options.Params.OutputKind, false, false);
+        RequireOneDRunAndExport(table, options.Params.Steps, writing, TableBytes(table), keeps);
         const TMemoryGate::TTicket room(
-            gate, gate.Reserve(TableBytes(table) +
-                                   OneDRunAndExportBytes(table, options.Params.Steps, writing),
+            gate, gate.Reserve(TableBytes(table) + OneDRunAndExportBytes(table, options.Params.Steps,
+                                                                         writing, keeps),
                                [&] { progress.CheckCancelled(); }));
         TFixedParameters params(options.Params);
         TRecordedParameters used(params);
@@ -284,19 +285,20 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         TOutputSet outputs;
         TCoefficientFiles files(options, table, outputs);
         // Without .npy files no observer: the run then keeps no matrix it does not need.
-        const std::optional<QImage> picture =
-            DoTulvo1D(table, used, progress, files.Wanted() ? &files : nullptr);
-        if (!picture)
+        const std::optional<TOneDResult> result =
+            OneDAnalysis(table, used, progress, {}, files.Wanted() ? &files : nullptr);
+        if (!result)
             return NothingToAnalyse(report);
         progress.CheckCancelled();
         const bool described = options.Axes || options.Cone || !options.ScalesPath.empty() ||
                                files.Wanted();
-        const TResultAxes axes = described ? DescribeResult(table, used.Seen) : TResultAxes{};
+        const TResultAxes axes =
+            described ? DescribeResult(table, used.Seen, &result->Power) : TResultAxes{};
         if (options.Axes || options.Cone)
-            ExportGraphic(PictureWithAxes(*picture, axes, options.Axes, options.Cone),
+            ExportGraphic(PictureWithAxes(result->Picture, axes, options.Axes, options.Cone),
                           job.Picture, outputs);
         else
-            ExportGraphic(*picture, job.Picture, outputs);
+            ExportGraphic(result->Picture, job.Picture, outputs);
         files.Finish();
         if (described)
             AddOneDScaleFiles(options, axes, outputs);

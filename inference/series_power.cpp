@@ -2,7 +2,6 @@
 
 #include "engine/transform_rows.h"
 #include "inference/ar1.h"
-#include "inference/power_scaling.h"
 #include "inference/significance.h"
 
 #include <cmath>
@@ -22,28 +21,37 @@ TSeriesPower PowerBackground(const T1WaveTransformer& transformer, const TWave1D
     return result;
 }
 
+TPowerSetup PreparePower(const T1WaveTransformer& transformer, const TWave1D& wave,
+                         const std::vector<double>& series, const std::vector<double>& scales,
+                         double alpha, double level)
+{
+    const std::size_t n = static_cast<std::size_t>(transformer.Len());
+    if (series.size() != n || n < 4)
+        throw std::invalid_argument("PreparePower: the series must be the transform's length");
+    TPowerSetup setup;
+    setup.Centred = Centered(series);
+    if (std::isnan(alpha))
+        alpha = EstimateAR1(setup.Centred.Values.data(), n);
+    setup.Summary = PowerBackground(transformer, wave, scales, alpha, level, n);
+    setup.Summary.Mean = setup.Centred.Mean;
+    setup.Summary.Variance = setup.Centred.Variance;
+    setup.PowerFactors = PowerFactors(setup.Summary.Levels, setup.Centred.Variance, n);
+    return setup;
+}
+
 TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& wave,
                           const std::vector<double>& series, const TPowerRequest& request,
                           double* power)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
-    if (series.size() != n || n < 4)
-        throw std::invalid_argument("AnalysePower: the series must be the transform's length");
-    const TCenteredSeries centred = Centered(series);
-    const double alpha = std::isnan(request.Alpha)
-                             ? EstimateAR1(centred.Values.data(), n)
-                             : request.Alpha;
     const std::vector<double>& scales = *request.Scales;
-    TSeriesPower result = PowerBackground(transformer, wave, scales, alpha, request.Level, n);
-    result.Mean = centred.Mean;
-    result.Variance = centred.Variance;
-    const std::vector<double> factors = PowerFactors(result.Levels, centred.Variance, n);
+    TPowerSetup setup =
+        PreparePower(transformer, wave, series, scales, request.Alpha, request.Level);
     std::vector<TBlockStats> rowStats(scales.size());
     TRowsRequest rows;
-    rows.Series = centred.Values.data();
+    rows.Series = setup.Centred.Values.data();
     rows.Scales = &scales;
     rows.Modulus = TRowModulus::Squared;
-    rows.RowFactors = &factors;
+    rows.RowFactors = &setup.PowerFactors;
     rows.Coefs = power;
     rows.RowStats = &rowStats;
     rows.Moments = true;
@@ -51,6 +59,6 @@ TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& w
     rows.ProgressTotal = static_cast<std::int64_t>(scales.size());
     TransformRows(transformer, wave, rows);
     for (const TBlockStats& stats : rowStats)
-        result.Global.push_back(stats.Mean);
-    return result;
+        setup.Summary.Global.push_back(stats.Mean);
+    return std::move(setup.Summary);
 }

@@ -6,6 +6,7 @@
 #include "engine/analysis_params.h"
 #include "engine/transformer1d.h"
 #include "inference/noise_levels.h"
+#include "inference/power_scaling.h"
 
 #include <cstddef>
 #include <limits>
@@ -36,6 +37,18 @@ struct TSeriesPower {
 TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& wave,
                           const std::vector<double>& series, const TPowerRequest& request,
                           double* power);
+
+// What the power rows of a series are made from: the series centred, what its power is tested
+// against (Global left empty) and each row's factor from |W|^2 to the power relative to white
+// noise. `alpha` NaN: estimated from the series. At least four samples, the transformer's length.
+struct TPowerSetup {
+    TCenteredSeries Centred;
+    TSeriesPower Summary;
+    std::vector<double> PowerFactors;
+};
+TPowerSetup PreparePower(const T1WaveTransformer& transformer, const TWave1D& wave,
+                         const std::vector<double>& series, const std::vector<double>& scales,
+                         double alpha, double level);
 
 // What the power is tested against, for a series already centred: the background of `alpha`,
 // its levels and thresholds; Global is left empty.

@@ -13,6 +13,7 @@
 #include "spectrogram/annotations.h"
 #include "spectrogram/coefficient_store.h"
 #include "spectrogram/oned_estimate.h"
+#include "spectrogram/oned_run.h"
 #include "spectrogram/series_passes.h"
 
 #include <algorithm>
@@ -29,10 +30,14 @@ namespace {
 constexpr const char* kNoImaginaryPart =
     "O'k  (1.Gaussian has no imaginary part: the \"3.фаза\" bands are flat)";
 
-struct TSeriesSet {
-    std::vector<std::string> Names;
-    std::vector<std::vector<double>> Values; // each normalised to [0, 1]
-};
+// The range NormalizeMinMax divides `values` by.
+double RangeOf(const std::vector<double>& values)
+{
+    if (values.empty())
+        return GuardedDivisor(0);
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return GuardedDivisor(*hi - *lo);
+}
 
 TSeriesSet ReadSeries(const TDataTable& table, TCommandProgress& progress)
 {
@@ -46,6 +51,7 @@ TSeriesSet ReadSeries(const TDataTable& table, TCommandProgress& progress)
         progress.ProcessPendingMessages();
         set.Names.push_back(table.ColumnName(k + 1));
         set.Values.push_back(table.ReadColumn(set.Names.back()));
+        set.Units.push_back(RangeOf(set.Values.back()));
         NormalizeMinMax(set.Values.back());
     }
     return set;
@@ -61,55 +67,8 @@ std::unique_ptr<TWave1D> MakeWavelet(TParameterSource& params)
     return std::make_unique<TSDog1D>(params.ReadAlpha());
 }
 
-struct TRunShape {
-    int Steps;
-    double MaxScale;
-    double MinScale;
-    int Width;
-    int Height;
-};
-
 // Below the bands: the label row (the last band's lower edge), down to the picture's end.
 int LabelRow(const TRunShape& shape) { return shape.Height - kOneDLabelRows - 1; }
-
-// The picture's bands and what goes over them.
-struct TBands {
-    const TRunShape& Shape;
-    const TSeriesSet& Set;
-    const TIndexedCanvas Spectrogram;
-    const TSampleMarks& Marks;
-};
-
-// What a run makes once and shares between all its series.
-struct TRunWork {
-    TRunWork(const TBands& bands, std::unique_ptr<TWave1D> wave, TParameterSource& params,
-             TCommandProgress& progress, TOneDObserver* observer, bool decorateBands)
-        : Bands(bands), Transformer(bands.Shape.Width),
-          Wave(std::move(wave)), Params(params), Progress(progress), Observer(observer),
-          DecorateBands(decorateBands),
-          ShareWeights(OneDSharesWeights(bands.Set.Values.size(), bands.Shape.Steps,
-                                         static_cast<std::size_t>(bands.Shape.Width)))
-    {
-    }
-    const TBands& Bands;
-    const T1WaveTransformer Transformer;
-    const std::unique_ptr<TWave1D> Wave;
-    TParameterSource& Params;
-    TCommandProgress& Progress;
-    TOneDObserver* const Observer;
-    const bool DecorateBands; // each band as soon as it has its levels
-    // Several series share the wavelet's weights, made again only when the scales change.
-    const bool ShareWeights;
-    // The parameters are read one series at a time, also when series run side by side; the
-    // contrast kernel is made when the option is first read as set.
-    std::mutex ParamsLock;
-    std::optional<TContrastKernel> Contrast;
-    std::shared_ptr<const TRowWeights> Weights;
-    // The scales of the step kind read last: series after series ask for the same ones.
-    std::optional<int> GridKind;
-    std::vector<double> Grid;
-    bool FlatPhase = false; // a series was asked for the phase the wavelet does not have
-};
 
 // The scales of `stepKind` for the run's shape, made again only when the kind changes.
 const std::vector<double>& RunScales(TRunWork& run, int stepKind)
@@ -122,28 +81,26 @@ const std::vector<double>& RunScales(TRunWork& run, int stepKind)
     return run.Grid;
 }
 
-// What a thread that analyses series keeps of its own from series to series.
-struct TLaneWork {
-    TLaneWork(const TRunShape& shape, bool asVector)
-        : Coefs(CheckedMul(static_cast<std::size_t>(shape.Steps),
-                           static_cast<std::size_t>(shape.Width), "the coefficient matrix"),
-                asVector),
-          RowStats(static_cast<std::size_t>(shape.Steps))
-    {
+// What the power of a series needs, read when it is made; the run's significance bits and
+// the power bands' values are made when a series first needs them.
+void ReadPowerSettings(TRunWork& run, TSeriesSettings& settings)
+{
+    const TRunShape& shape = run.Bands.Shape;
+    const std::size_t series = run.Bands.Set.Values.size();
+    settings.WithPower = settings.OutputKind == okPower || run.Options.Significance;
+    if (settings.WithPower) {
+        settings.Ar1 = run.Params.Ar1();
+        settings.Level = run.Params.Level();
+        if (!run.Mask)
+            run.Mask = std::make_shared<TSignificanceMask>(
+                series, static_cast<std::size_t>(shape.Steps),
+                static_cast<std::size_t>(shape.Width));
     }
-    TCoefficientStore Coefs;
-    std::vector<TBlockStats> RowStats;
-    std::optional<TCaptionWriter> Names; // made with the first name
-};
-
-// How one series is analysed: read from the parameters for each series in turn.
-struct TSeriesSettings {
-    int OutputKind;
-    bool L1Norm;
-    std::vector<double> Scales;
-    const TContrastKernel* Contrast; // null without the contrast pass
-    std::shared_ptr<const TRowWeights> Weights; // null when each series makes its own
-};
+    if (IsPowerKind(settings.OutputKind) && series > 1 && !run.Kept)
+        run.Kept = std::make_unique<TCommonScaleBands>(series,
+                                                       static_cast<std::size_t>(shape.Steps),
+                                                       static_cast<std::size_t>(shape.Width));
+}
 
 TSeriesSettings ReadSeriesSettings(int k, TRunWork& run)
 {
@@ -156,7 +113,9 @@ TSeriesSettings ReadSeriesSettings(int k, TRunWork& run)
     const bool l1Norm = params.L1Norm();
     TSeriesSettings settings{outputKind, l1Norm, RunScales(run, params.StepKind()), nullptr, {}};
     run.FlatPhase = run.FlatPhase || (outputKind == okPhase && PhaseIsFlat(*run.Wave));
-    if (params.WaveletContrast()) {
+    // The power and amplitude are coloured on the run's one scale, which a contrast pass of
+    // each series alone would undo: they go without it.
+    if (params.WaveletContrast() && !IsPowerKind(outputKind)) {
         if (!run.Contrast)
             run.Contrast.emplace(shape.Steps, shape.Width);
         settings.Contrast = &*run.Contrast;
@@ -167,32 +126,15 @@ TSeriesSettings ReadSeriesSettings(int k, TRunWork& run)
                                                               settings.Scales, &run.Progress);
         settings.Weights = run.Weights;
     }
+    ReadPowerSettings(run, settings);
     return settings;
 }
 
-// The curve, the grid lines and the name of series k over its band, once the band has its
-// colour levels.
-void DecorateBand(int k, const TBands& bands, std::optional<TCaptionWriter>& names)
+// Series k of the first four outputs: its matrix, post-processed, as colour levels in its
+// band of the picture. The transform gathers the rows' statistics and the last pass writes
+// the levels, unless the contrast pass comes between.
+void AnalyseOutputSeries(int k, TRunWork& run, TLaneWork& lane, const TSeriesSettings& settings)
 {
-    const TRunShape& shape = bands.Shape;
-    const int bandTop = k * (shape.Steps + 1);
-    DrawDataCurve(bands.Spectrogram, bandTop + shape.Steps - 1, shape.Steps, bands.Set.Values[k]);
-    DrawGridLines(bands.Spectrogram, bands.Marks, bandTop,
-                  std::min(bandTop + shape.Steps + 1, LabelRow(shape)));
-    if (!names)
-        names.emplace(SeriesNameFont(), kBlackIndex, kWhiteIndex);
-    DrawSeriesName(*names, bands.Spectrogram, bandTop + 4, 5, bands.Set.Names[k]);
-    if (shape.Width > 500)
-        DrawSeriesName(*names, bands.Spectrogram, bandTop + 4, shape.Width / 2,
-                       bands.Set.Names[k]);
-}
-
-// Series k: its matrix, post-processed, as colour levels in its band of the picture, then
-// decorated when the run says so. The transform gathers the rows' statistics and the last
-// pass writes the levels, unless the contrast pass comes between.
-void AnalyseSeries(int k, TRunWork& run, TLaneWork& lane)
-{
-    const TSeriesSettings settings = ReadSeriesSettings(k, run);
     const TRunShape& shape = run.Bands.Shape;
     TRowsRequest rows;
     rows.Series = run.Bands.Set.Values[k].data();
@@ -204,14 +146,14 @@ void AnalyseSeries(int k, TRunWork& run, TLaneWork& lane)
     rows.RowStats = &lane.RowStats;
     rows.Moments = NeedsMoments(settings.OutputKind);
     rows.Progress = &run.Progress;
-    rows.ProgressTotal = static_cast<std::int64_t>(run.Bands.Set.Values.size()) * shape.Steps;
+    rows.ProgressTotal = run.ProgressTotal;
     TransformRows(run.Transformer, *run.Wave, rows);
     CheckFpFaults();
     if (run.Observer)
         run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
     const int firstRow = k * (shape.Steps + 1);
     const TIndexedCanvas& spectrogram = run.Bands.Spectrogram;
-    const TLevelRows band{spectrogram.Row(firstRow), spectrogram.Stride()};
+    const TLevelRows band = run.Bands.Levels(k);
     PostProcessRows({lane.Coefs.Data(), static_cast<std::size_t>(shape.Steps),
                      static_cast<std::size_t>(shape.Width), &lane.RowStats, &run.Progress},
                     settings.OutputKind, settings.Contrast || run.Observer,
@@ -223,7 +165,22 @@ void AnalyseSeries(int k, TRunWork& run, TLaneWork& lane)
     CheckFpFaults();
     if (run.Observer)
         run.Observer->FinalCoefficients(k, lane.Coefs.AsVector());
-    if (run.DecorateBands)
+}
+
+// Series k in its band, with its power when the run keeps it, then decorated when the run
+// decorates as it goes and the band has its colours.
+void AnalyseSeries(int k, TRunWork& run, TLaneWork& lane)
+{
+    const TSeriesSettings settings = ReadSeriesSettings(k, run);
+    bool painted = true;
+    if (IsPowerKind(settings.OutputKind)) {
+        painted = AnalysePowerKindSeries(k, run, lane, settings);
+    } else {
+        AnalyseOutputSeries(k, run, lane, settings);
+        if (settings.WithPower)
+            KeepSeriesPower(k, run, lane, settings);
+    }
+    if (painted && run.DecorateBands)
         DecorateBand(k, run.Bands, lane.Names);
 }
 
@@ -248,17 +205,56 @@ void AnalyseAllSeries(TRunWork& run, std::size_t lanes)
     });
 }
 
+// The rows of transforms a run makes for each series and scale: the output's, and those of
+// the power and of the transform at unit energy when it makes them too.
+std::int64_t TransformPasses(int outputKind, const TOneDOptions& options,
+                             const TOneDObserver* observer)
+{
+    const bool unitEnergy = observer && observer->WantsUnitEnergyCoefficients();
+    return 1 + (options.Significance && outputKind != okPower) + unitEnergy;
+}
+
 } // namespace
+
+void DecorateBand(int k, const TBands& bands, std::optional<TCaptionWriter>& names)
+{
+    const TRunShape& shape = bands.Shape;
+    const int bandTop = k * (shape.Steps + 1);
+    DrawDataCurve(bands.Spectrogram, bandTop + shape.Steps - 1, shape.Steps, bands.Set.Values[k]);
+    DrawGridLines(bands.Spectrogram, bands.Marks, bandTop,
+                  std::min(bandTop + shape.Steps + 1, LabelRow(shape)));
+    if (!names)
+        names.emplace(SeriesNameFont(), kBlackIndex, kWhiteIndex);
+    DrawSeriesName(*names, bands.Spectrogram, bandTop + 4, 5, bands.Set.Names[k]);
+    if (shape.Width > 500)
+        DrawSeriesName(*names, bands.Spectrogram, bandTop + 4, shape.Width / 2,
+                       bands.Set.Names[k]);
+}
 
 std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& params,
                                 TCommandProgress& progress, TOneDObserver* observer)
+{
+    std::optional<TOneDResult> result = OneDAnalysis(table, params, progress, {}, observer);
+    if (!result)
+        return std::nullopt;
+    return std::move(result->Picture);
+}
+
+std::optional<TOneDResult> OneDAnalysis(const TDataTable& table, TParameterSource& params,
+                                        TCommandProgress& progress, const TOneDOptions& options,
+                                        TOneDObserver* observer)
 {
     if (!table.IsOpen() || table.IsEmpty() || table.ColumnCount() < 2)
         return std::nullopt;
     if (table.RowCount() < kMinSeriesSamples)
         throw EGeneric("A series needs at least " + std::to_string(kMinSeriesSamples) +
                        " samples; this table has " + std::to_string(table.RowCount()));
-    RequireOneDMemory(table, params.Steps());
+    const int steps = params.Steps();
+    // The output as it stands at the start tells what the run will keep; each series reads it
+    // again.
+    const int outputKind = params.OutputKind();
+    const bool unitEnergy = observer && observer->WantsUnitEnergyCoefficients();
+    RequireOneDMemory(table, steps, OneDKeepsOf(outputKind, options.Significance, unitEnergy));
     ClearFpFaults();
     const double firstLabel = table.CellAsNumber(1, 0);
     const TSeriesSet set = ReadSeries(table, progress);
@@ -271,9 +267,10 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
         CheckedMul(n, static_cast<std::size_t>(shape.Steps) + 1, "the picture"), kOneDLabelRows,
         "the picture");
     shape.Height = static_cast<int>(height);
-    QImage result = NewFramedPicture(
+    TOneDResult result;
+    result.Picture = NewFramedPicture(
         shape.Width, shape.Height, QuantisedPalette(params.PaletteIndex(), params.NumColors()));
-    const TIndexedCanvas spectrogram = SpectrogramCanvas(result);
+    const TIndexedCanvas spectrogram = SpectrogramCanvas(result.Picture);
     const TSampleMarks marks = SampleMarks(table, firstLabel, shape.Width);
     // A stop asked for while the picture was made is heard before the plans are.
     progress.CheckCancelled();
@@ -286,9 +283,16 @@ std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& param
     const bool decorateInLanes = lanes > 1;
     bool flatPhase = false;
     {
-        TRunWork run(bands, MakeWavelet(params), params, progress, observer, decorateInLanes);
+        const std::int64_t rows = static_cast<std::int64_t>(n) * shape.Steps *
+                                  TransformPasses(outputKind, options, observer);
+        TRunWork run(bands, MakeWavelet(params), params, progress, observer, decorateInLanes,
+                     options, rows);
         AnalyseAllSeries(run, lanes);
         flatPhase = run.FlatPhase;
+        PaintKeptBands(run);
+        CheckFpFaults();
+        result.Power = std::move(run.Power);
+        result.Power.Mask = std::move(run.Mask);
     }
     if (!decorateInLanes) {
         std::optional<TCaptionWriter> names;

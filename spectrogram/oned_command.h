@@ -4,18 +4,22 @@
 
 #include "engine/analysis_params.h"
 #include "data/data_table.h"
+#include "spectrogram/oned_observer.h"
+#include "spectrogram/power_bands.h"
 
 #include <QImage>
 #include <optional>
 #include <vector>
 
-// Sees the coefficient matrices of each series as the run makes them: as the transform
-// leaves them, and after normalisation and contrast, the values the colour levels come from.
-class TOneDObserver {
-public:
-    virtual ~TOneDObserver() = default;
-    virtual void RawCoefficients(int series, const std::vector<double>& coefs) = 0;
-    virtual void FinalCoefficients(int series, const std::vector<double>& coefs) = 0;
+struct TOneDOptions {
+    // Every series' power is made and kept (its significance, its global spectrum) whatever
+    // the output quantity; the power output makes it anyway.
+    bool Significance = false;
+};
+
+struct TOneDResult {
+    QImage Picture;
+    TOneDPower Power;
 };
 
 // Runs the analysis over `table`, reading each parameter at the step that needs it, and
@@ -26,3 +30,10 @@ public:
 // EOutOfMemory, ECancelled from the progress checkpoint) end the run and are thrown.
 std::optional<QImage> DoTulvo1D(const TDataTable& table, TParameterSource& params,
                                 TCommandProgress& progress, TOneDObserver* observer = nullptr);
+
+// The same, with what the run found of the series' power. The power and amplitude outputs
+// also read the background's coefficient and the significance level, for each series.
+std::optional<TOneDResult> OneDAnalysis(const TDataTable& table, TParameterSource& params,
+                                        TCommandProgress& progress,
+                                        const TOneDOptions& options = {},
+                                        TOneDObserver* observer = nullptr);

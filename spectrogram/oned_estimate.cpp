@@ -1,5 +1,6 @@
 #include "spectrogram/oned_estimate.h"
 
+#include "engine/analysis_kinds.h"
 #include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
 #include "imaging/output_formats.h"
@@ -48,7 +49,40 @@ TPictureSize OneDPictureSize(const TDataTable& table, int steps)
             CheckedAdd(bands, kOneDLabelRows + kFrameHeight, "the picture")};
 }
 
-std::size_t OneDRunBytes(const TDataTable& table, int steps)
+TOneDKeeps OneDKeepsOf(int outputKind, bool power, bool unitEnergy)
+{
+    TOneDKeeps keeps;
+    keeps.Significance = power || outputKind == okPower;
+    keeps.PowerMatrix = power && outputKind != okPower;
+    keeps.CommonScale = IsPowerKind(outputKind);
+    keeps.UnitEnergy = unitEnergy;
+    return keeps;
+}
+
+namespace {
+
+// What `keeps` adds to a run of `series` x `steps` x `samples` with `lanes` side by side.
+std::size_t KeptBytes(const TOneDKeeps& keeps, std::size_t series, std::size_t steps,
+                      std::size_t samples, std::size_t lanes)
+{
+    const char* const what = "the 1-D run";
+    const std::size_t values = CheckedMul(steps, samples, what);
+    const std::size_t matrix = CheckedMul(values, sizeof(double), what);
+    std::size_t bytes = 0;
+    if (keeps.Significance)
+        bytes = CheckedMul(CheckedMul(series, steps, what), (samples + 63) / 64 * 8, what);
+    if (keeps.PowerMatrix)
+        bytes = CheckedAdd(bytes, CheckedMul(matrix, lanes, what), what);
+    if (keeps.CommonScale && series > 1)
+        bytes = CheckedAdd(bytes, CheckedMul(CheckedMul(values, series, what), 2, what), what);
+    if (keeps.UnitEnergy)
+        bytes = CheckedAdd(bytes, CheckedMul(matrix, 2, what), what);
+    return bytes;
+}
+
+} // namespace
+
+std::size_t OneDRunBytes(const TDataTable& table, int steps, const TOneDKeeps& keeps)
 {
     const char* const what = "the 1-D run";
     const auto samples = static_cast<std::size_t>(table.RowCount());
@@ -57,7 +91,11 @@ std::size_t OneDRunBytes(const TDataTable& table, int steps)
     const std::size_t lanes = OneDSeriesLanes(SeriesCount(table), steps, samples);
     const std::size_t matrix =
         CheckedMul(CheckedMul(static_cast<std::size_t>(steps), samples, what), sizeof(double), what);
-    const std::size_t coefs = CheckedMul(matrix, lanes, what);
+    const std::size_t coefs = CheckedAdd(
+        CheckedMul(matrix, lanes, what),
+        KeptBytes(keeps, SeriesCount(table), static_cast<std::size_t>(std::max(steps, 0)),
+                  samples, lanes),
+        what);
     const std::size_t weights = OneDSharesWeights(SeriesCount(table), steps, samples)
                                     ? WeightsBytes(steps, samples)
                                     : 0;
@@ -81,12 +119,12 @@ bool OneDSharesWeights(std::size_t series, int steps, std::size_t samples)
     return series > 1 && WeightsBytes(steps, samples) <= kSharedWeightsBytes;
 }
 
-void RequireOneDMemory(const TDataTable& table, int steps)
+void RequireOneDMemory(const TDataTable& table, int steps, const TOneDKeeps& keeps)
 {
     const std::string what = "the 1-D run (" + std::to_string(SeriesCount(table)) +
                              " series of " + std::to_string(table.RowCount()) + " samples, " +
                              std::to_string(steps) + " scales)";
-    RequireMemory(OneDRunBytes(table, steps), what.c_str());
+    RequireMemory(OneDRunBytes(table, steps, keeps), what.c_str());
 }
 
 TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExport& how)
@@ -99,7 +137,8 @@ TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExpor
     return size;
 }
 
-std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how)
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how,
+                                  const TOneDKeeps& keeps)
 {
     const char* const what = "the 1-D run";
     const TPictureSize picture = OneDPictureSize(table, steps);
@@ -117,16 +156,16 @@ std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOne
     } else {
         writing = EncodingBytes(how.Coder, picture.Width, picture.Height);
     }
-    return std::max(OneDRunBytes(table, steps), CheckedAdd(pixels, writing, what));
+    return std::max(OneDRunBytes(table, steps, keeps), CheckedAdd(pixels, writing, what));
 }
 
 void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
-                             std::size_t held)
+                             std::size_t held, const TOneDKeeps& keeps)
 {
     const std::string what = "the 1-D run and its " + how.Coder + " picture (" +
                              std::to_string(SeriesCount(table)) + " series of " +
                              std::to_string(table.RowCount()) + " samples, " +
                              std::to_string(steps) + " scales)";
-    RequireMemory(CheckedAdd(OneDRunAndExportBytes(table, steps, how), held, what.c_str()),
+    RequireMemory(CheckedAdd(OneDRunAndExportBytes(table, steps, how, keeps), held, what.c_str()),
                   what.c_str());
 }

@@ -24,14 +24,27 @@ std::size_t OneDSeriesLanes(std::size_t series, int steps, std::size_t samples);
 // instead of once a series: when there are several and the weights are small.
 bool OneDSharesWeights(std::size_t series, int steps, std::size_t samples);
 
+// What a run keeps beside its output's matrices.
+struct TOneDKeeps {
+    bool Significance = false; // one bit per point, where the power is significant
+    bool PowerMatrix = false;  // a matrix per lane for the power beside the output's
+    bool CommonScale = false;  // the 16-bit values of a power or amplitude output
+    bool UnitEnergy = false;   // the two matrices of the transform at unit energy
+};
+
+// What a run of `outputKind` keeps when it makes every series' power (`power`) and the
+// transform at unit energy (`unitEnergy`).
+TOneDKeeps OneDKeepsOf(int outputKind, bool power, bool unitEnergy);
+
 // The bytes a 1-D run over `table` with `steps` scales holds at its peak: the series, a
 // coefficient matrix for each series analysed side by side, the shared wavelet weights, the
-// transform's buffers and the picture. The contrast pass, read per series, is not counted.
-std::size_t OneDRunBytes(const TDataTable& table, int steps);
+// transform's buffers, the picture and what `keeps` says. The contrast pass, read per
+// series, is not counted.
+std::size_t OneDRunBytes(const TDataTable& table, int steps, const TOneDKeeps& keeps = {});
 
 // Throws EOutOfMemory "Not enough memory for the 1-D run ...: X needed, Y available" when
 // OneDRunBytes exceeds the memory budget; called before any work.
-void RequireOneDMemory(const TDataTable& table, int steps);
+void RequireOneDMemory(const TDataTable& table, int steps, const TOneDKeeps& keeps = {});
 
 // How a 1-D run's picture is written: in the format `Coder` ("PNG", "TIFF", ...), with the
 // rulers around it and/or the cone of influence over it (both make it full colour).
@@ -45,12 +58,13 @@ struct TOneDExport {
 TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExport& how);
 
 // The bytes a 1-D run holds at its peak when its picture is written as `how` says: the
-// analysis (OneDRunBytes), or the picture with its full-colour drawing and the encoder's own
-// needs (EncodingBytes), whichever is more.
-std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how);
+// analysis (OneDRunBytes, with what `keeps` says), or the picture with its full-colour drawing
+// and the encoder's own needs (EncodingBytes), whichever is more.
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how,
+                                  const TOneDKeeps& keeps = {});
 
 // Throws EOutOfMemory "Not enough memory for the 1-D run and its TIFF picture ...: X needed, Y
 // available" when `held` bytes and OneDRunAndExportBytes exceed the memory budget; called
 // before any work.
 void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
-                             std::size_t held);
+                             std::size_t held, const TOneDKeeps& keeps = {});

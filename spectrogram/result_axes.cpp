@@ -2,6 +2,8 @@
 
 #include "engine/errors.h"
 #include "engine/memory_budget.h"
+#include "spectrogram/legend_values.h"
+#include "spectrogram/power_bands.h"
 #include "spectrogram/ruler_ticks.h"
 #include "spectrogram/sample_labels.h"
 
@@ -112,21 +114,19 @@ void PaintLabelRuler(QPainter& painter, const TResultAxes& axes, const TMapping&
     }
 }
 
-// The values lo, their middle and hi at picture rows bottom, the middle and top of a legend
-// (rows run downwards; the end values moved `inset` screen pixels inwards), and its name
-// written upwards at the left edge.
-void PaintLegend(QPainter& painter, const TMapping& map, double top, double bottom, double lo,
-                 double hi, const QString& name, const std::function<QString(double)>& text,
-                 double inset = 0)
+// The ticks of a legend between picture rows bottom (position 0) and top (1), rows running
+// downwards, the end values moved `inset` screen pixels inwards, and its name written upwards
+// at the left edge.
+void PaintLegend(QPainter& painter, const TMapping& map, double top, double bottom,
+                 const std::vector<TLegendTick>& ticks, const QString& name, double inset = 0)
 {
     const QFontMetrics metrics(painter.font());
     const double x = map.Target.left() - 3;
-    for (const double share : {0.0, 0.5, 1.0}) {
-        const double y = map.At(0, bottom - share * (bottom - top)).y() +
-                         (share == 0 ? -inset : share == 1 ? inset : 0);
-        const QString value = text(lo + share * (hi - lo));
-        painter.drawText(QPointF(x - metrics.horizontalAdvance(value), y + metrics.ascent() / 2.0),
-                         value);
+    for (const TLegendTick& tick : ticks) {
+        const double y = map.At(0, bottom - tick.Position * (bottom - top)).y() +
+                         (tick.Position == 0 ? -inset : tick.Position == 1 ? inset : 0);
+        painter.drawText(QPointF(x - metrics.horizontalAdvance(tick.Text), y + metrics.ascent() / 2.0),
+                         tick.Text);
     }
     painter.save();
     const QPointF middle = map.At(0, (top + bottom) / 2.0);
@@ -144,10 +144,12 @@ void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMappin
 {
     for (int k = 0; k < static_cast<int>(axes.BandLegends.size()); ++k) {
         const TResultAxes::TBandLegend& legend = axes.BandLegends[static_cast<std::size_t>(k)];
+        const std::vector<TLegendTick> ticks = {{0.0, Number(legend.Lo)},
+                                                {0.5, Number((legend.Lo + legend.Hi) / 2)},
+                                                {1.0, Number(legend.Hi)}};
         // Each band's values stay inside it, clear of the next band's.
         PaintLegend(painter, map, BandRowInPicture(axes.Steps, k, 0),
-                    BandRowInPicture(axes.Steps, k, axes.Steps), legend.Lo, legend.Hi,
-                    legend.Name, [](double v) { return Number(v); },
+                    BandRowInPicture(axes.Steps, k, axes.Steps), ticks, legend.Name,
                     QFontMetrics(painter.font()).ascent() / 2.0);
     }
     if (!axes.BandLegends.empty())
@@ -155,13 +157,14 @@ void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMappin
     const int height = pictureSize.height();
     const int bottom = height - 10;
     const int top = height - 256 >= 0 ? height - 256 : 10;
-    PaintLegend(painter, map, top, bottom, 0, 1, QuantityName(axes.OutputKind),
-                [](double v) { return QString::number(v); });
+    PaintLegend(painter, map, top, bottom, LegendTicks(axes.Scale, (bottom - top) * map.Sy),
+                QuantityName(axes.OutputKind));
 }
 
 } // namespace
 
-TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used)
+TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used,
+                           const TOneDPower* power)
 {
     TResultAxes axes;
     axes.Steps = used.Steps;
@@ -174,6 +177,8 @@ TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used)
     axes.Labels = LabelValues(table);
     axes.LabelStep = LabelStepOf(axes.Labels, table.ColumnKind(0) == ckDate);
     axes.Rows = RowAxes(used, axes.LabelStep);
+    if (power)
+        axes.Scale = power->Scale;
     return axes;
 }
 
@@ -184,6 +189,8 @@ QString QuantityName(int outputKind)
     case okRealPart: return QStringLiteral("Re, норм.");
     case okPhase: return QStringLiteral("фаза, норм.");
     case okRealByStdDev: return QStringLiteral("Re/StdDev(Re), норм.");
+    case okPower: return QStringLiteral("мощность / белый шум");
+    case okAmplitude: return QStringLiteral("амплитуда, ед. данных");
     default: return QStringLiteral("норм.");
     }
 }

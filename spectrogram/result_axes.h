@@ -5,6 +5,7 @@
 // zoom, so the picture itself stays what Save writes.
 
 #include "data/data_table.h"
+#include "spectrogram/common_scale.h"
 #include "spectrogram/row_axes.h"
 
 #include <QImage>
@@ -26,19 +27,24 @@ struct TResultAxes {
     TLabelStep LabelStep;
     // Bands that each have a legend of their own beside them (the coherence picture): its
     // name and the values at its lowest and highest colour. Empty: one legend for the
-    // picture, 0 to 1 of QuantityName(OutputKind).
+    // picture, of QuantityName(OutputKind) on Scale.
     struct TBandLegend {
         QString Name;
         double Lo = 0, Hi = 1;
     };
     std::vector<TBandLegend> BandLegends;
+    TColourScale Scale; // of a power or amplitude output; empty for the others
 
     bool Empty() const { return Rows.empty(); }
     int Series() const { return static_cast<int>(Names.size()); }
 };
 
-// The axes of a run over `table` with the parameters it read.
-TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used);
+struct TOneDPower;
+
+// The axes of a run over `table` with the parameters it read, and what it found of the
+// series' power when given.
+TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used,
+                           const TOneDPower* power = nullptr);
 
 // The room the rulers take around the picture, in screen pixels.
 inline constexpr QMargins kAxesMargins{150, 32, 12, 40};

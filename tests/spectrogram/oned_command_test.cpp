@@ -279,7 +279,8 @@ TEST(DoTulvo1D, TwoSinesPeakAtTheirMatchingScales)
 }
 
 // Without an observer small series go side by side and the last pass writes only the colour
-// levels; with one the series go in order and the final values are kept too. Both routes must
+// levels; with one the series go in order and the final values are kept too (the power and
+// amplitude bands are painted at the end either way, on the run's scale). Both routes must
 // paint the same picture.
 TEST(DoTulvo1D, PictureIsTheSameWithAndWithoutAnObserver)
 {
@@ -287,13 +288,13 @@ TEST(DoTulvo1D, PictureIsTheSameWithAndWithoutAnObserver)
     const TDataTable table =
         MakeTable("N", ckNumber, Counting(w),
                   {Wave(w, 23), Wave(w, 7, 1), Wave(w, 50, 2), Wave(w, 11, 3), Wave(w, 3, 4)});
-    for (int kind = 0; kind < 5; ++kind)
+    for (int kind = 0; kind < 7; ++kind)
         for (TWaveletKind wavelet : {wkGaussian, wkMorlet}) {
             TAnalysisParams p;
             p.Steps = 40;
-            // The fifth round: the default output with the contrast pass.
-            p.OutputKind = static_cast<TOutputKind>(kind % 4);
-            p.WaveletContrast = kind == 4;
+            // The last round: the default output with the contrast pass.
+            p.OutputKind = static_cast<TOutputKind>(kind % 6);
+            p.WaveletContrast = kind == 6;
             p.WaveletKind = wavelet;
             TRun observed;
             RunAnalysis(observed, table, p);

@@ -53,4 +53,27 @@ TEST(RequireOneDMemory, RefusesARunOverTheBudgetBeforeAnyWork)
     EXPECT_TRUE(progress.Texts.empty());
 }
 
+// The significance of another output keeps the power in a second matrix: counted before the
+// run, which then is refused where the plain run goes through.
+TEST(RequireOneDMemory, CountsThePowerKeptBesideTheOutput)
+{
+    const int steps = 300, samples = 20000;
+    const TDataTable table = MakeTable("N", ckNumber, Counting(samples),
+                                       {std::vector<double>(static_cast<std::size_t>(samples), 1)});
+    const std::size_t plain = OneDRunBytes(table, steps);
+    const std::size_t matrix = std::size_t{steps} * samples * sizeof(double);
+    const std::size_t bits = std::size_t{steps} * ((samples + 63) / 64) * 8;
+    EXPECT_EQ(OneDRunBytes(table, steps, OneDKeepsOf(okLogRealPart, true, false)),
+              plain + matrix + bits);
+    EXPECT_EQ(OneDRunBytes(table, steps, OneDKeepsOf(okPower, true, true)),
+              plain + bits + 2 * matrix); // a single series keeps no 16-bit values
+    const TMemoryLimit limit(plain + matrix / 2);
+    TAnalysisParams p;
+    p.Steps = steps;
+    TFixedParameters params(p);
+    TRecordingProgress progress;
+    EXPECT_NO_THROW(OneDAnalysis(table, params, progress));
+    EXPECT_THROW(OneDAnalysis(table, params, progress, {true}), EOutOfMemory);
+}
+
 } // namespace
