@@ -192,11 +192,12 @@ TEST(ComplexRows, AgreeWithThePowerAndThePhaseRows)
             const double f = factors[i / n];
             const double modulus2 = re[i] * re[i] + im[i] * im[i];
             ASSERT_NEAR(modulus2 / f, squared[i], 1e-12 * (1 + squared[i]));
-            if (real)
+            if (real) {
                 ASSERT_EQ(im[i], 0.0);
-            else if (modulus2 > 1e-20)
+            } else if (modulus2 > 1e-20) {
                 ASSERT_NEAR(std::remainder(std::atan2(im[i], re[i]) - phase[i], kTwoPi), 0.0,
                             1e-9);
+            }
         }
     }
 }
