@@ -44,6 +44,31 @@ std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnaly
     return reading;
 }
 
+QString PlaceText(const TResultAxes& axes, int band, int row, int sample)
+{
+    const TRowAxis& r = axes.Rows[row];
+    QString text = QString::fromStdString(axes.Names[band]) + QStringLiteral("  |  метка ") +
+                   LabelText(axes.Labels[sample], axes.LabelStep.Dates) +
+                   QStringLiteral("  |  масштаб ") + QString::number(r.Scale, 'g', 6) +
+                   QStringLiteral("  |  период ") + QString::number(r.PeriodSamples, 'g', 4) +
+                   QStringLiteral(" отсч.");
+    if (!std::isnan(r.PeriodLabel))
+        text += QStringLiteral(" = ") + QString::number(r.PeriodLabel, 'g', 4) + QLatin1Char(' ') +
+                PeriodUnit(axes.LabelStep);
+    return text;
+}
+
+bool PixelInBands(const TResultAxes& axes, QPoint pixel, int& band, int& row, int& sample)
+{
+    sample = pixel.x() - SampleColumnInPicture(0);
+    const int offset = pixel.y() - BandRowInPicture(axes.Steps, 0, 0);
+    if (sample < 0 || sample >= axes.Samples || offset < 0)
+        return false;
+    band = offset / (axes.Steps + 1);
+    row = offset % (axes.Steps + 1);
+    return band < axes.Series() && row < axes.Steps;
+}
+
 void TCursorReadout::SetReading(std::shared_ptr<const TOneDReading> reading)
 {
     FReading = std::move(reading);
@@ -78,23 +103,10 @@ QString TCursorReadout::TextAt(QPoint pixel)
     if (!FReading)
         return {};
     const TResultAxes& axes = FReading->Axes;
-    const int sample = pixel.x() - SampleColumnInPicture(0);
-    const int offset = pixel.y() - BandRowInPicture(axes.Steps, 0, 0);
-    if (sample < 0 || sample >= axes.Samples || offset < 0)
+    int series = 0, row = 0, sample = 0;
+    if (!PixelInBands(axes, pixel, series, row, sample))
         return {};
-    const int series = offset / (axes.Steps + 1);
-    const int row = offset % (axes.Steps + 1);
-    if (series >= axes.Series() || row >= axes.Steps)
-        return {};
-    const TRowAxis& r = axes.Rows[row];
-    QString text = QString::fromStdString(axes.Names[series]) + QStringLiteral("  |  метка ") +
-                   LabelText(axes.Labels[sample], axes.LabelStep.Dates) +
-                   QStringLiteral("  |  масштаб ") + QString::number(r.Scale, 'g', 6) +
-                   QStringLiteral("  |  период ") + QString::number(r.PeriodSamples, 'g', 4) +
-                   QStringLiteral(" отсч.");
-    if (!std::isnan(r.PeriodLabel))
-        text += QStringLiteral(" = ") + QString::number(r.PeriodLabel, 'g', 4) + QLatin1Char(' ') +
-                PeriodUnit(axes.LabelStep);
+    QString text = PlaceText(axes, series, row, sample);
     if (!FReading->Final.empty()) {
         const std::size_t at = (static_cast<std::size_t>(series) * axes.Steps + row) * axes.Samples +
                                static_cast<std::size_t>(sample);

@@ -46,6 +46,13 @@ private:
 std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnalysisParams& used,
                                            std::vector<std::uint16_t> final, TOneDPower power);
 
+// Band `band` of a picture of bands, the label of `sample`, the scale and period of `row`: how
+// every readout begins.
+QString PlaceText(const TResultAxes& axes, int band, int row, int sample);
+
+// The band, its row and the sample under `pixel` of a picture of bands; false off the bands.
+bool PixelInBands(const TResultAxes& axes, QPoint pixel, int& band, int& row, int& sample);
+
 class TCursorReadout {
 public:
     void SetReading(std::shared_ptr<const TOneDReading> reading);

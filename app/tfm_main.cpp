@@ -1,5 +1,6 @@
 #include "app/tfm_main.h"
 
+#include "app/coherence_readout.h"
 #include "app/cursor_readout.h"
 #include "app/data_grid_model.h"
 #include "data/data_table.h"
@@ -32,7 +33,7 @@
 
 Tfm_main::Tfm_main(TUserDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::Tfm_main>()), FDialogs(dialogs),
-      mb(std::make_unique<TDataTable>())
+      FLevelsCache(std::make_unique<TCoherenceLevelsCache>()), mb(std::make_unique<TDataTable>())
 {
     // The pictures and the manual live in this library; a static library must register them.
     Q_INIT_RESOURCE(app);
@@ -140,6 +141,7 @@ void Tfm_main::ConnectCommands()
     connect(ui->tbReadData, &QAction::triggered, this, &Tfm_main::DoReadData);
     connect(ui->tbTulvo1d, &QAction::triggered, this, &Tfm_main::DoTulvo1D);
     connect(ui->btProcess, &QPushButton::clicked, this, &Tfm_main::DoTulvo1D);
+    connect(ui->tbCoherence, &QAction::triggered, this, &Tfm_main::DoCoherence);
     connect(ui->tbTulvo2d, &QAction::triggered, this, &Tfm_main::tbTulvo2dClick);
     connect(ui->tbSaveImage, &QAction::triggered, this, &Tfm_main::tbSaveImageClick);
     connect(ui->tbAbout, &QAction::triggered, this, &Tfm_main::tbAboutClick);
@@ -176,7 +178,8 @@ void Tfm_main::ConnectCommands()
 
 void Tfm_main::SetCommandsEnabled(bool enabled)
 {
-    for (QAction* command : {ui->tbReadData, ui->tbTulvo1d, ui->tbTulvo2d, ui->tbSaveImage})
+    for (QAction* command :
+         {ui->tbReadData, ui->tbTulvo1d, ui->tbCoherence, ui->tbTulvo2d, ui->tbSaveImage})
         command->setEnabled(enabled);
     ui->btProcess->setEnabled(enabled);
     FCancelButton->setVisible(!enabled);

@@ -20,7 +20,10 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
+class TCoherenceLevelsCache;
 class TCursorReadout;
+struct TCoherenceChoice;
+struct TCoherenceReading;
 class TDataGridModel;
 class TFrameViewer;
 class TResultRulers;
@@ -50,6 +53,7 @@ public:
     void DoReadData();
     void OpenDataFile(const QString& fileName); // the load after the file was chosen
     void DoTulvo1D();                           // tbTulvo1d and btProcess
+    void DoCoherence();                         // tbCoherence: the series of cbSeriesX, cbSeriesY
     void tbTulvo2dClick();
     void tbSaveImageClick();
     void tbAboutClick();
@@ -67,6 +71,7 @@ public:
 
     // --- reading the result: rulers, cone, readout, the 2-D frames ---
     void ShowOneDReading(std::shared_ptr<const TOneDReading> reading);
+    void ShowCoherenceReading(std::shared_ptr<const TCoherenceReading> reading);
     void ShowFrames(TFrameSet frames);
     void ShowReadout(const QString& text); // empty: the status text as it was
     TResultRulers* Rulers() const { return FRulers; }
@@ -111,6 +116,11 @@ private:
     void SetUpZoom();
     TCommandRunner::TCompletion RunOneD(TParameterSource& parameters, TCommandProgress& progress,
                                         const TDataTable& table);
+    TCommandRunner::TCompletion RunCoherence(const TCoherenceChoice& choice,
+                                             TParameterSource& parameters,
+                                             TCommandProgress& progress, const TDataTable& table);
+    void FillSeriesLists(); // the coherence command's lists, from the loaded table
+    QString ReadoutAt(QPoint pixel);
     TCommandRunner::TCompletion RunTwoD(const std::string& folder, TParameterSource& parameters,
                                         TCommandProgress& progress, const TDataTable& table);
 
@@ -130,6 +140,9 @@ private:
     QCheckBox* FConeBox;
     QHBoxLayout* FResultBar; // above the picture
     std::unique_ptr<TCursorReadout> FReadout;
+    std::shared_ptr<const TCoherenceReading> FCoherenceReading; // while its picture is shown
+    // The coherence levels made in this session (the worker thread fills it).
+    std::unique_ptr<TCoherenceLevelsCache> FLevelsCache;
     QString FReadoutText; // what the status shows for the pointer, if it still does
     QString FStatusBeforeReadout;
     std::unique_ptr<TParameterControls> FControls;

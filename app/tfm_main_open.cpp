@@ -111,6 +111,7 @@ void Tfm_main::FinishLoad(const QString& fileName, TDataTable&& table, const QIm
     mb = std::make_unique<TDataTable>(std::move(table));
     FOpenFileName = QFileInfo(fileName).absoluteFilePath();
     FGridModel->SetTable(mb.get());
+    FillSeriesLists();
     ui->DBGrid1->setToolTip(FOpenFileName);
     FFilePanel->setText(QFileInfo(fileName).fileName());
     FFilePanel->setToolTip(FOpenFileName);

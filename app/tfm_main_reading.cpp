@@ -81,7 +81,7 @@ void Tfm_main::SetUpResultReading()
 
     connect(FConeBox, &QCheckBox::toggled, FRulers, &TResultRulers::SetConeShown);
     connect(ui->iResult, &TResultImage::pointerMoved, this,
-            [this](QPoint pixel) { ShowReadout(FReadout->TextAt(pixel)); });
+            [this](QPoint pixel) { ShowReadout(ReadoutAt(pixel)); });
     connect(ui->iResult, &TResultImage::pointerLeft, this, [this] { ShowReadout({}); });
     connect(FFrames, &TFrameViewer::readout, this, &Tfm_main::ShowReadout);
     connect(FFrames, &TFrameViewer::closeRequested, this, [this] {
@@ -92,6 +92,7 @@ void Tfm_main::SetUpResultReading()
 
 void Tfm_main::ShowOneDReading(std::shared_ptr<const TOneDReading> reading)
 {
+    FCoherenceReading.reset();
     FRulers->SetAxes(reading ? reading->Axes : TResultAxes());
     // The cone belongs to a 1-D spectrogram; over a grey picture it would do nothing.
     FConeBox->setVisible(reading != nullptr);

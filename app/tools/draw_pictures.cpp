@@ -54,6 +54,26 @@ void DrawTransform2D(QPainter& p)
     }
 }
 
+// Two waves a quarter period apart and the arrow that shows their phase.
+void DrawCoherence(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    const QColor colours[] = {{40, 40, 200}, {230, 60, 30}};
+    for (int k = 0; k < 2; ++k) {
+        p.setPen(QPen(colours[k], 1.4));
+        QPainterPath wave;
+        wave.moveTo(1, 4);
+        for (double x = 1; x <= 15; x += 0.5)
+            wave.lineTo(x, 4 - 2.5 * std::sin((x - 1) * 0.9 - k * 1.57));
+        p.drawPath(wave);
+    }
+    p.setPen(QPen(Qt::black, 1.4));
+    p.drawLine(QPointF(3, 12), QPointF(13, 12));
+    const QPointF head[] = {{13.5, 12}, {10, 9.5}, {10, 14.5}};
+    p.setBrush(Qt::black);
+    p.drawPolygon(head, 3);
+}
+
 void DrawSave(QPainter& p)
 {
     p.setPen(QColor(20, 20, 60));
@@ -137,6 +157,7 @@ int main(int argc, char* argv[])
         {"save", DrawSave, "button3"},
         {"information", DrawInformation, "button4"},
         {"transform2d", DrawTransform2D, "button2d"},
+        {"coherence", DrawCoherence, "buttoncoh"},
     };
     for (const auto& picture : pictures) {
         Draw(picture.Drawing, 16).save(root + "/toolbar/" + picture.Name + ".png");

@@ -93,8 +93,8 @@ void TestMainWindow::toolbarHoldsTheCommandsInOrder()
         if (!action->isSeparator() && !action->toolTip().isEmpty() && !action->icon().isNull())
             hints << action->toolTip();
     }
-    QCOMPARE(hints, (QStringList{u"Open file"_qs, u"1D transform"_qs, u"2D transform"_qs,
-                                 u"Save"_qs, u"Information"_qs}));
+    QCOMPARE(hints, (QStringList{u"Open file"_qs, u"1D transform"_qs, u"Coherence"_qs,
+                                 u"2D transform"_qs, u"Save"_qs, u"Information"_qs}));
 }
 
 void TestMainWindow::minimumScaleOfZeroDropsTheLogarithmicStep()

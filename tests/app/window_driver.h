@@ -7,6 +7,7 @@
 #include "app/tfm_main.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -38,4 +39,14 @@ bool RunToEnd(Tfm_main& window, F start)
     if (!window.Runner().IsRunning())
         return false;
     return finished.wait(60000);
+}
+
+// A file `name` in `folder` holding `text`; its path.
+inline QString WriteFixture(const QString& folder, const QString& name, const QString& text)
+{
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
