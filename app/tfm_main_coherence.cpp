@@ -31,7 +31,12 @@ TCommandRunner::TCompletion Tfm_main::RunCoherence(const TCoherenceChoice& choic
                                                    const TDataTable& table)
 {
     TRecordedParameters used(parameters);
-    std::optional<TCoherenceRun> run = ::DoCoherence(table, used, choice, progress, FLevelsCache.get());
+    // The level and the background of the power analysis serve both of coherence's tests.
+    TCoherenceChoice chosen = choice;
+    chosen.Level = used.Level();
+    chosen.AlphaX = chosen.AlphaY = used.Ar1();
+    std::optional<TCoherenceRun> run =
+        ::DoCoherence(table, used, chosen, progress, FLevelsCache.get());
     if (!run)
         return {};
     QImage picture = std::move(run->Picture);

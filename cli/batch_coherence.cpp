@@ -80,6 +80,7 @@ TJobOutcome RunCoherenceJob(const TCliOptions& options, const TBatchJob& job,
     return GuardedSeriesJob(options, job, progress, report, [&](const TDataTable& table) {
         const TCliCoherence& wanted = options.Coherence;
         TCoherenceChoice choice = wanted.Choice;
+        choice.Level = SignificanceLevel(options.Params.Level);
         choice.X = SeriesIndex(table, wanted.X, 0);
         choice.Y = SeriesIndex(table, wanted.Y, 1);
         const std::size_t samples = static_cast<std::size_t>(table.RowCount());

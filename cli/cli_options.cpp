@@ -214,12 +214,6 @@ std::size_t ParsePairs(const std::string& option, const std::string& text)
     return static_cast<std::size_t>(pairs);
 }
 
-double ParseLevel(const std::string& option, const std::string& text)
-{
-    static const double kLevels[] = {0.90, 0.95, 0.99};
-    return kLevels[static_cast<std::size_t>(Choice(option, text, {"90", "95", "99"}))];
-}
-
 bool ParseCoherenceOption(const std::string& option, TArgs& args, TCliOptions& o)
 {
     TCliCoherence& c = o.Coherence;
@@ -230,7 +224,6 @@ bool ParseCoherenceOption(const std::string& option, TArgs& args, TCliOptions& o
     else if (option == "--y") c.Y = args.ValueOf(option);
     else if (option == "--pairs") c.Choice.Pairs = ParsePairs(option, args.ValueOf(option));
     else if (option == "--seed") c.Choice.Seed = ParseSeed(option, args.ValueOf(option));
-    else if (option == "--level") c.Choice.Level = ParseLevel(option, args.ValueOf(option));
     else if (option == "--ar1") ParseAr1(args.ValueOf(option), c.Choice);
     else if (option == "--coherence") c.CoherencePath = args.ValueOf(option);
     else if (option == "--cross-power") c.CrossPowerPath = args.ValueOf(option);
@@ -494,9 +487,9 @@ Options (defaults are the window's):
   --pairs N                coherence: AR(1) surrogate pairs of the Monte Carlo level,
                            100..100000 (1000)
   --seed S                 coherence: the surrogates' seed, 0..2^64-1 (1)
-  --level 90|95|99         coherence: significance level, per cent (95)
   --ar1 auto|A[,B]         coherence: the backgrounds' lag-1 coefficients, -1 < A < 1, B for
-                           Y when it differs (auto: each series' own estimate)
+                           Y when it differs (auto: each series' own estimate); --level
+                           sets the level of both its tests
   --coherence FILE.npy     coherence: R^2, float64 (steps, samples)
   --cross-power FILE.npy   coherence: the cross power relative to the white-noise levels
   --phase FILE.npy         coherence: the phase in radians (each with FILE.scales.npy)

@@ -20,7 +20,7 @@ struct TCoherenceChoice {
     int X = 0, Y = 1; // the series, counted from 0 among the table's series columns
     std::size_t Pairs = 1000; // of Monte Carlo surrogates
     std::uint64_t Seed = 1;
-    double Level = 0.95;
+    double Level = 0.95;      // of both tests
     // The backgrounds' coefficients; NaN: estimated from each series.
     double AlphaX = std::numeric_limits<double>::quiet_NaN();
     double AlphaY = std::numeric_limits<double>::quiet_NaN();
