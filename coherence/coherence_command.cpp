@@ -141,7 +141,8 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
 
     for (const double s : run.Scales)
         run.ConeReach.push_back(MorletConeReach(wave, s));
-    std::tie(run.LogLo, run.LogHi) = CrossPowerScale(run.CrossPower.data(), cells);
+    std::tie(run.LogLo, run.LogHi) =
+        CrossPowerScale(run.CrossPower.data(), run.Scales.size(), n);
     TCoherenceBands bands;
     bands.Steps = steps;
     bands.Samples = static_cast<int>(n);

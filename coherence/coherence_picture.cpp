@@ -1,5 +1,7 @@
 #include "coherence/coherence_picture.h"
 
+#include "engine/stats.h"
+#include "spectrogram/common_scale.h"
 #include "spectrogram/oned_estimate.h"
 
 #include <algorithm>
@@ -130,27 +132,23 @@ std::string CoherenceBandCaption(const std::string& nameX, const std::string& na
     return nameX + " × " + nameY + ": когерентность";
 }
 
-std::pair<double, double> CrossPowerScale(const double* values, std::size_t count)
+std::pair<double, double> CrossPowerScale(const double* values, std::size_t rows,
+                                          std::size_t samples)
 {
-    double sum = 0, squares = 0, lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!(values[i] > 0) || !std::isfinite(values[i]))
-            continue;
-        const double v = std::log2(values[i]);
-        sum += v;
-        squares += v * v;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        ++n;
+    // The power output's rule, row by row: log2 of the positive values, their statistics.
+    TBlockStats all;
+    std::vector<double> logs(samples);
+    for (std::size_t k = 0; k < rows; ++k) {
+        std::size_t count = 0;
+        for (const double* v = values + k * samples; v != values + (k + 1) * samples; ++v)
+            if (*v > 0 && std::isfinite(*v))
+                logs[count++] = std::log2(*v);
+        all.Merge(BlockStatsOf(logs.data(), count, true));
     }
-    if (n == 0)
-        return {0.0, 1.0};
-    const double mean = sum / static_cast<double>(n);
-    const double sd = std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean));
+    const TColourScale scale = ColourScaleOf(okPower, all);
     // Whole numbers with a whole middle, so that the legend's three values are exact.
-    const double from = std::floor(std::max(lo, mean - 3.5 * sd));
-    double to = std::ceil(std::min(hi, mean + 3.5 * sd));
+    const double from = std::floor(scale.Lo);
+    double to = std::ceil(scale.Hi);
     if (to <= from)
         to = from + 2;
     if (std::fmod(to - from, 2.0) != 0)

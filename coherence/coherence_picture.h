@@ -37,10 +37,10 @@ constexpr int kArrowSpacing = 12;
 std::string CrossBandCaption(const std::string& nameX, const std::string& nameY);
 std::string CoherenceBandCaption(const std::string& nameX, const std::string& nameY);
 
-// The cross power's colours: log2 of its positive values, from their mean - 3.5 standard
-// deviations to the mean + 3.5 (never beyond their extremes), widened to whole numbers an
-// even distance apart.
-std::pair<double, double> CrossPowerScale(const double* values, std::size_t count);
+// The cross power's colours, from its rows x samples values: log2 on the scale the power
+// output takes (spectrogram/common_scale.h), widened to whole numbers an even distance apart.
+std::pair<double, double> CrossPowerScale(const double* values, std::size_t rows,
+                                          std::size_t samples);
 
 // The size of the picture of `steps` rows a band over `samples` samples.
 std::size_t CoherencePictureHeight(int steps);
