@@ -3,7 +3,27 @@
 #include "app/result_image.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// x of the scale ruler's line, left of the picture: everything left of it is the ruler.
+constexpr double kRulerReach = 28;
+
+// `value` rounded down (or up) to three significant digits.
+double RoundedOutwards(double value, bool up)
+{
+    if (!(value > 0))
+        return value;
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - 2);
+    return (up ? std::ceil(value / unit) : std::floor(value / unit)) * unit;
+}
+
+} // namespace
 
 TResultRulers::TResultRulers(TResultImage* image, QWidget* parent)
     : QWidget(parent), FImage(image)
@@ -24,13 +44,99 @@ void TResultRulers::SetAxes(TResultAxes axes)
 void TResultRulers::SetConeShown(bool shown)
 {
     FConeShown = shown;
-    if (!shown || FAxes.Empty()) {
+    UpdateOverlay();
+}
+
+void TResultRulers::SetBand(TBandShown band)
+{
+    FBand = std::move(band);
+    UpdateOverlay();
+    update();
+}
+
+void TResultRulers::SetBandMarks(TBandMarks marks)
+{
+    FMarks = marks;
+    UpdateOverlay();
+}
+
+void TResultRulers::UpdateOverlay()
+{
+    const bool cone = FConeShown && !FAxes.Empty();
+    const bool marks = !FBand.Empty() && (FMarks.Reconstruction || FMarks.Ridge);
+    if (!cone && !marks) {
         FImage->SetOverlay({});
         return;
     }
-    FImage->SetOverlay([this](QPainter& painter, const QRectF& target, QSize pictureSize) {
-        PaintCone(painter, FAxes, target, pictureSize);
+    FImage->SetOverlay([this, cone, marks](QPainter& painter, const QRectF& target,
+                                           QSize pictureSize) {
+        if (cone)
+            PaintCone(painter, FAxes, target, pictureSize);
+        if (marks)
+            PaintBandMarks(painter, FAxes, FBand, FMarks, target, pictureSize);
     });
+}
+
+QRectF TResultRulers::Target() const
+{
+    return FImage->PictureRect().translated(FImage->pos());
+}
+
+int TResultRulers::RulerRowAt(QPointF point, int& series) const
+{
+    const QRectF target = Target();
+    if (FAxes.Empty() || target.isEmpty() || point.x() > target.left() - kRulerReach)
+        return -1;
+    for (int k = 0; k < FAxes.Series(); ++k) {
+        const TBandPlace place = BandPlaceOf(FAxes, k, target, FImage->Picture().size());
+        const int row = static_cast<int>(std::floor((point.y() - place.RowTop) / place.Sy));
+        if (row >= 0 && row < FAxes.Steps) {
+            series = k;
+            return row;
+        }
+    }
+    return -1;
+}
+
+double TResultRulers::RulerPeriod(int row) const
+{
+    const double samples = FAxes.Rows[static_cast<std::size_t>(row)].PeriodSamples;
+    return FAxes.LabelStep.Even ? samples * FAxes.LabelStep.Step : samples;
+}
+
+void TResultRulers::mousePressEvent(QMouseEvent* event)
+{
+    int series = -1;
+    const int row = RulerRowAt(event->position(), series);
+    if (event->button() != Qt::LeftButton || row < 0)
+        return QWidget::mousePressEvent(event);
+    FDragSeries = series;
+    FDragFrom = FDragTo = row;
+    update();
+}
+
+void TResultRulers::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FDragSeries < 0)
+        return QWidget::mouseMoveEvent(event);
+    const TBandPlace place = BandPlaceOf(FAxes, FDragSeries, Target(), FImage->Picture().size());
+    const double row = std::floor((event->position().y() - place.RowTop) / place.Sy);
+    FDragTo = static_cast<int>(std::clamp(row, 0.0, FAxes.Steps - 1.0));
+    update();
+}
+
+void TResultRulers::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (FDragSeries < 0)
+        return QWidget::mouseReleaseEvent(event);
+    const int from = FDragFrom, to = FDragTo;
+    FDragSeries = FDragFrom = FDragTo = -1;
+    update();
+    if (from == to)
+        return; // a click picks no band
+    const double a = RulerPeriod(from), b = RulerPeriod(to);
+    emit periodsDragged(RoundedOutwards(std::min(a, b), false),
+                        RoundedOutwards(std::max(a, b), true));
 }
 
 bool TResultRulers::eventFilter(QObject* watched, QEvent* event)
@@ -49,8 +155,16 @@ std::function<QImage(const QImage&)> TResultRulers::AnnotatedPictureMaker() cons
 {
     if (FAxes.Empty())
         return {};
-    return [axes = FAxes, cone = FConeShown](const QImage& picture) {
-        return PictureWithAxes(picture, axes, true, cone);
+    const TBandMarks marks = FBand.Empty() ? TBandMarks{} : FMarks;
+    return [axes = FAxes, cone = FConeShown, band = FBand, marks](const QImage& picture) {
+        QImage out = PictureWithAxes(picture, axes, true, cone);
+        if (marks.Reconstruction || marks.Ridge) {
+            QPainter painter(&out);
+            const QRectF target(QPointF(kAxesMargins.left(), kAxesMargins.top()),
+                                QSizeF(picture.size()));
+            PaintBandMarks(painter, axes, band, marks, target, picture.size());
+        }
+        return out;
     };
 }
 
@@ -67,6 +181,15 @@ void TResultRulers::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white); // the picture's own background, for the rulers
-    const QRectF target = FImage->PictureRect().translated(FImage->pos());
+    const QRectF target = Target();
     PaintAxes(painter, FAxes, target, FImage->Picture().size());
+    if (FDragSeries >= 0) {
+        const TBandPlace place =
+            BandPlaceOf(FAxes, FDragSeries, target, FImage->Picture().size());
+        const int top = std::min(FDragFrom, FDragTo), bottom = std::max(FDragFrom, FDragTo);
+        painter.fillRect(QRectF(QPointF(0, place.RowTop + top * place.Sy),
+                                QPointF(target.left() - kRulerReach,
+                                        place.RowTop + (bottom + 1) * place.Sy)),
+                         QColor(0, 90, 255, 60));
+    }
 }

@@ -2,6 +2,7 @@
 // The scroll area's page around the result picture: it keeps the picture control at its
 // place inside the margins and draws the rulers of a 1-D result there, outside the picture.
 
+#include "spectrogram/band_view.h"
 #include "spectrogram/result_axes.h"
 
 #include <QWidget>
@@ -21,6 +22,10 @@ public:
     const TResultAxes& Axes() const { return FAxes; }
     void SetConeShown(bool shown);
     bool ConeShown() const { return FConeShown; }
+    // The band of periods of the shown result (empty: none) and what is drawn over the bands.
+    void SetBand(TBandShown band);
+    void SetBandMarks(TBandMarks marks);
+    const TBandShown& Band() const { return FBand; }
     // Follows the picture control's size (also while hidden, when no resize event comes).
     void Relayout();
     // The room around the picture control: the rulers', or none without axes.
@@ -30,12 +35,31 @@ public:
     // keeps what it needs, so it can run on another thread. Empty without axes.
     std::function<QImage(const QImage&)> AnnotatedPictureMaker() const;
 
+signals:
+    // A drag along the period ruler of a band, from one row's period to another's (in the
+    // ruler's units, rounded outwards to three significant digits).
+    void periodsDragged(double low, double high);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // What is drawn over the picture: the cone and the band's marks, as they are asked for.
+    void UpdateOverlay();
+    QRectF Target() const; // where the picture is, in this widget
+    // The band row of a point on the period ruler, and its series; -1 off the ruler's bands.
+    int RulerRowAt(QPointF point, int& series) const;
+    double RulerPeriod(int row) const;
+
     TResultImage* FImage;
     TResultAxes FAxes;
     bool FConeShown = false;
+    TBandShown FBand;
+    TBandMarks FMarks;
+    // A drag along the period ruler: its series and the rows it started at and reached.
+    int FDragSeries = -1, FDragFrom = -1, FDragTo = -1;
 };

@@ -21,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class TCoherenceLevelsCache;
+class TBandControls;
 class TCursorReadout;
 struct TCoherenceChoice;
 struct TCoherenceReading;
@@ -114,6 +115,9 @@ private:
     void FitCaptions();
     void SetUpResultReading();
     void SetUpZoom();
+    void SetUpBand();
+    // Analyses the band the boxes name over the shown 1-D result, or takes the band away.
+    void ComputeBand();
     TCommandRunner::TCompletion RunOneD(TParameterSource& parameters, TCommandProgress& progress,
                                         const TDataTable& table);
     TCommandRunner::TCompletion RunCoherence(const TCoherenceChoice& choice,
@@ -143,6 +147,8 @@ private:
     std::shared_ptr<const TCoherenceReading> FCoherenceReading; // while its picture is shown
     // The coherence levels made in this session (the worker thread fills it).
     std::unique_ptr<TCoherenceLevelsCache> FLevelsCache;
+    std::shared_ptr<const TOneDReading> FReading; // of the 1-D result shown
+    TBandControls* FBand;
     QString FReadoutText; // what the status shows for the pointer, if it still does
     QString FStatusBeforeReadout;
     std::unique_ptr<TParameterControls> FControls;

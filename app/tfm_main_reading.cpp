@@ -3,6 +3,7 @@
 
 #include "app/tfm_main.h"
 
+#include "app/band_controls.h"
 #include "app/cursor_readout.h"
 #include "app/frame_viewer.h"
 #include "app/result_image.h"
@@ -72,6 +73,7 @@ void Tfm_main::SetUpResultReading()
     FResultBar->setSpacing(8);
     FResultBar->addWidget(FConeBox);
     FResultBar->addStretch(1);
+    SetUpBand();
     columnLayout->addLayout(FResultBar);
     columnLayout->addWidget(ui->ScrollBox1, 1);
     FFrames = new TFrameViewer;
@@ -96,7 +98,11 @@ void Tfm_main::ShowOneDReading(std::shared_ptr<const TOneDReading> reading)
     FRulers->SetAxes(reading ? reading->Axes : TResultAxes());
     // The cone belongs to a 1-D spectrogram; over a grey picture it would do nothing.
     FConeBox->setVisible(reading != nullptr);
+    FBand->SetShown(reading != nullptr);
+    FReading = reading;
     FReadout->SetReading(std::move(reading));
+    // The band the boxes name, over the new result, once the run that brought it has ended.
+    QMetaObject::invokeMethod(this, &Tfm_main::ComputeBand, Qt::QueuedConnection);
 }
 
 void Tfm_main::ShowReadout(const QString& text)

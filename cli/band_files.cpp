@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 namespace {
 
@@ -93,13 +92,11 @@ void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBa
     wanted.Ridge = !options.RidgePath.empty();
     wanted.RidgeMinPower = options.RidgeMinPower;
     const std::vector<std::string> labels = LabelFields(table);
+    const TBandShown shown = AnalyseRunBand(band, table, wanted, options.Params.Ar1,
+                                            SignificanceLevel(options.Params.Level), &progress);
     TBandTexts texts;
-    for (int k = 0; k + 1 < table.ColumnCount(); ++k) {
-        const TBandResult result =
-            band.Analyse(SeriesInDataUnits(table, k), wanted,
-                         std::numeric_limits<double>::quiet_NaN(), 0.95, &progress);
-        AddSeries(k, labels, band, result, texts);
-    }
+    for (std::size_t k = 0; k < shown.Series.size(); ++k)
+        AddSeries(static_cast<int>(k), labels, band, shown.Series[k], texts);
     if (wanted.Variance)
         AddTextFile(outputs, options.BandPowerPath, texts.Power);
     if (wanted.Reconstruction) {

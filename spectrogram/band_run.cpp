@@ -20,3 +20,15 @@ std::vector<double> SeriesInDataUnits(const TDataTable& table, int series)
 {
     return table.ReadColumn(table.ColumnName(series + 1));
 }
+
+TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
+                          const TBandWanted& wanted, double alpha, double level,
+                          TCommandProgress* progress)
+{
+    TBandShown shown;
+    shown.Rows = band.Band();
+    for (int k = 0; k + 1 < table.ColumnCount(); ++k)
+        shown.Series.push_back(
+            band.Analyse(SeriesInDataUnits(table, k), wanted, alpha, level, progress));
+    return shown;
+}

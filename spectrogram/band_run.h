@@ -7,6 +7,7 @@
 #include "engine/analysis_params.h"
 #include "inference/band_analysis.h"
 #include "inference/period_band.h"
+#include "spectrogram/band_view.h"
 #include "spectrogram/row_axes.h"
 
 #include <memory>
@@ -48,3 +49,9 @@ private:
 
 // The series of `table` in the data's units, column by column (empty cells read as 0).
 std::vector<double> SeriesInDataUnits(const TDataTable& table, int series);
+
+// The band of every series of `table`, each against its own AR(1) background (`alpha`, NaN:
+// estimated), significant at `level`; `progress` hears of the rows and may stop the work.
+TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
+                          const TBandWanted& wanted, double alpha, double level,
+                          TCommandProgress* progress);

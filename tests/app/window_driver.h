@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 // As the program starts: the image library first, then the application.
 #define TULVO_WINDOW_TEST_MAIN(TestObject)                                                     \
     int main(int argc, char* argv[])                                                           \

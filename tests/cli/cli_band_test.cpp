@@ -65,6 +65,13 @@ TEST_F(CliBand, FilesHoldEachSeriesBandInTheDataUnits)
     EXPECT_EQ(ridge[1][8], "1");
     // The constant series has no variance and no ridge above a power of 0.
     EXPECT_EQ(Parsed(power[1 + kSamples + 500][3]), 0.0);
+    // The level and the background are the power analysis' options.
+    ASSERT_EQ(Run(common + " --band 16:64 --level 99 --band-power '" + Path("99.csv") + "'").Status,
+              0);
+    EXPECT_GT(Parsed(ReadCsv(Path("99.csv"))[1][4]), 1.2 * Parsed(power[1][4]));
+    ASSERT_EQ(Run(common + " --band 16:64 --ar1 0 --band-power '" + Path("white.csv") + "'").Status,
+              0);
+    EXPECT_NE(ReadCsv(Path("white.csv"))[1][4], power[1][4]);
 
     // The whole grid; a least ridge power no point reaches leaves the ridge fields empty.
     const TOutcome all = Run(common + " --band all --reconstruct '" + Path("all.csv") +
