@@ -90,8 +90,9 @@ double TCursorReadout::RawValue(int series, int row, int sample)
                 : std::make_unique<TSDog1D>(shape.Alpha);
         ComplexBuffer buffer = FTransformer->NewBuffer();
         FRow.resize(static_cast<std::size_t>(r.Axes.Samples));
-        TransformRow(*FTransformer, *wave, r.Series[series].data(), r.Axes.Rows[row].Scale,
-                     r.Used.L1Norm, r.Used.OutputKind == okPhase, buffer.get(), FRow.data());
+        TransformRow(*FTransformer, *wave, r.Series[series].data(), FRow.size(),
+                     r.Axes.Rows[row].Scale, r.Used.L1Norm, r.Used.OutputKind == okPhase,
+                     buffer.get(), FRow.data());
         FRowSeries = series;
         FRowIndex = row;
     }

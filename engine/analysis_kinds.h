@@ -1,5 +1,5 @@
 #pragma once
-// The item indices of the three choices that select how an analysis runs.
+// The item indices of the choices that select how an analysis runs.
 
 #include <cstdint>
 
@@ -21,3 +21,12 @@ inline bool IsPowerKind(int outputKind) { return outputKind == okPower || output
 
 // Item indices of the wavelet choice.
 enum TWaveletKind : int { wkGaussian = 0, wkMorlet = 1 };
+
+// Item indices of the padding choice: what follows each series in its (circular) transform.
+enum TPadding : int { pdNone = 0, pdZero = 1, pdMirror = 2 };
+
+// Item indices of the detrending choice: what is taken off each series before its transform.
+enum TDetrend : int { dtNone = 0, dtMean = 1, dtLinear = 2 };
+
+// Item indices of the missing-values choice: what an empty cell of a series becomes.
+enum TGapFill : int { gfZero = 0, gfInterpolate = 1 };

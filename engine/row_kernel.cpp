@@ -187,7 +187,7 @@ double* TRowKernel::RowInBuffer(const TComplex* bins, double scale, const TRowFo
 {
     if (form.Modulus != TRowModulus::None)
         return ModulusInBuffer(bins, scale, form, w, made);
-    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const std::size_t n = Kept();
     double* re = w.Real.get();
     if (form.Phase && Even()) {
         // The difference of Gaussians is real and even: a real series' transform is real and
@@ -212,7 +212,7 @@ double* TRowKernel::ModulusInBuffer(const TComplex* bins, double scale, const TR
                                     T1WaveTransformer::TWorkspace& w,
                                     const TRowValues& made) const
 {
-    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const std::size_t n = Kept();
     // The difference of Gaussians' squared modulus is that of its real W: no odd part.
     const TOddPart odd = !Even() ? TOddPart::Own
                          : form.Modulus == TRowModulus::Envelope ? TOddPart::Analytic
@@ -231,7 +231,7 @@ void TRowKernel::Row(const TComplex* bins, double scale, const TRowForm& form,
                      T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made,
                      bool stream, TBlockStats* stats, bool moments) const
 {
-    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const std::size_t n = Kept();
     const double* values = RowInBuffer(bins, scale, form, w, made);
     if (stats)
         *stats = BlockStatsOf(values, n, moments);
@@ -249,7 +249,7 @@ void TRowKernel::ComplexRow(const TComplex* bins, double scale, double factor,
         AnalyticRow(bins, scale, factor, w, re, im, made);
         return;
     }
-    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const std::size_t n = Kept();
     PartsInBuffers(bins, scale, TOddPart::None, w, made);
     ScaledValues(w.Real.get(), n, factor, re);
     std::fill(im, im + n, 0.0);
@@ -259,16 +259,17 @@ void TRowKernel::AnalyticRow(const TComplex* bins, double scale, double factor,
                              T1WaveTransformer::TWorkspace& w, double* re, double* im,
                              const TRowValues& made) const
 {
-    const std::size_t n = static_cast<std::size_t>(T.Len());
+    const std::size_t n = Kept();
     PartsInBuffers(bins, scale, Even() ? TOddPart::Analytic : TOddPart::Own, w, made);
     ScaledValues(w.Real.get(), n, factor, re);
     ScaledValues(w.Imag.get(), n, factor, im);
 }
 
-TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave)
+TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                     std::size_t Samples)
 {
     return {Transformer, dynamic_cast<const TMorlet1D*>(&Wave),
-            dynamic_cast<const TSDog1D*>(&Wave)};
+            dynamic_cast<const TSDog1D*>(&Wave), Samples};
 }
 
 bool RealRoute(const TRowKernel& kernel)

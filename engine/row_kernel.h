@@ -42,6 +42,10 @@ struct TRowKernel {
     const T1WaveTransformer& T;
     const TMorlet1D* Morlet;
     const TSDog1D* Dog;
+    // The values a row keeps: a padded series' own N (engine/padding.h); 0 for all Len.
+    std::size_t Samples = 0;
+
+    std::size_t Kept() const { return Samples ? Samples : static_cast<std::size_t>(T.Len()); }
 
     // A row's bins are weighted a block at a time, so that the spectrum's values stay in the
     // cache between the steps that make and use them.
@@ -54,8 +58,9 @@ struct TRowKernel {
     // for an even wavelet).
     void AllValues(double scale, double* plus, double* minus) const;
 
-    // The row of `scale` into `row`, streamed past the cache when `stream`, and its
-    // statistics into `stats` when given (from the buffer, while it is in the cache).
+    // The row of `scale` into `row` (its first Kept() values, as are all rows below),
+    // streamed past the cache when `stream`, and its statistics into `stats` when given (from
+    // the buffer, while it is in the cache).
     void Row(const TComplex* bins, double scale, const TRowForm& form,
              T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made = {},
              bool stream = false, TBlockStats* stats = nullptr, bool moments = false) const;
@@ -100,8 +105,10 @@ private:
                             T1WaveTransformer::TWorkspace& w, const TRowValues& made) const;
 };
 
-// The kernel of the real route for `Wave`; neither pointer set when it has none.
-TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave);
+// The kernel of the real route for `Wave`; neither pointer set when it has none. Its rows
+// keep `Samples` values (0: all).
+TRowKernel KernelFor(const T1WaveTransformer& Transformer, const TWave1D& Wave,
+                     std::size_t Samples = 0);
 
 // Whether the real route makes the rows: for Morlet and the difference of Gaussians.
 bool RealRoute(const TRowKernel& kernel);

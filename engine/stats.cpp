@@ -112,6 +112,12 @@ void NormalizeMinMax(DoubleView V)
     Rescale(V, e.lo, Guarded(e.hi - e.lo));
 }
 
+void NormalizeMinMaxByLeading(DoubleView V, std::size_t count)
+{
+    const Extremes e = ExtremesOf({V.data, std::min(count, V.size), V.stride});
+    Rescale(V, e.lo, Guarded(e.hi - e.lo));
+}
+
 void NormalizeLog(DoubleView V)
 {
     const Extremes e = ExtremesOf(V);

@@ -36,6 +36,11 @@ TSeriesStats SeriesStats(DoubleView V);
 // Rescaled to [0, 1] by minimum and maximum; an empty array stays empty.
 void NormalizeMinMax(DoubleView V);
 
+// Rescaled by the minimum and maximum of its first `count` values, the rest by the same map:
+// a padded series by its own extremes, so that its padding keeps its level (0 stays what the
+// series' 0 becomes).
+void NormalizeMinMaxByLeading(DoubleView V, std::size_t count);
+
 // Rescaled to [0, 1], then the natural logarithm; rescaled values <= 1e-100 (the minimum among
 // them) become 0, like the maximum.
 void NormalizeLog(DoubleView V);

@@ -1,6 +1,7 @@
 #include "engine/transform_rows.h"
 
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/row_kernel.h"
 #include "engine/row_weights.h"
@@ -28,14 +29,14 @@ void StoreRow(const TComplex* Buf, int n, double Scale, bool L1Norm, bool Phase,
 
 // The complex route, for wavelets whose spectrum the real route does not know.
 void ComplexRouteRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
-                const TComplex* SeriesSpectrum, double Scale, bool L1Norm, bool Phase,
-                TComplex* Buf, double* Row)
+                     const TComplex* SeriesSpectrum, int Samples, double Scale, bool L1Norm,
+                     bool Phase, TComplex* Buf, double* Row)
 {
     const int n = Transformer.Len();
     std::copy(SeriesSpectrum, SeriesSpectrum + n, Buf);
     Transformer.MultiplyBySpectrum(Wave, Buf, Scale);
     Transformer.BackwardFFT(Buf);
-    StoreRow(Buf, n, Scale, L1Norm, Phase, Row);
+    StoreRow(Buf, Samples, Scale, L1Norm, Phase, Row);
 }
 
 ComplexBuffer& Ensure(ComplexBuffer& buffer, const T1WaveTransformer& Transformer)
@@ -45,11 +46,33 @@ ComplexBuffer& Ensure(ComplexBuffer& buffer, const T1WaveTransformer& Transforme
     return buffer;
 }
 
-void SeriesSpectrum(const T1WaveTransformer& Transformer, const double* Series, TComplex* Out)
+// A padded series' spectrum or bins times PaddingGain; nothing changes without padding.
+void ApplyPaddingGain(TComplex* values, std::size_t count, std::size_t samples,
+                      std::size_t length)
 {
-    for (int j = 0; j < Transformer.Len(); ++j)
+    if (samples == length)
+        return;
+    const double gain = PaddingGain(samples, length);
+    for (std::size_t k = 0; k < count; ++k)
+        values[k] = {values[k].Re * gain, values[k].Im * gain};
+}
+
+void SeriesSpectrum(const T1WaveTransformer& Transformer, const double* Series,
+                    std::size_t Samples, TComplex* Out)
+{
+    const std::size_t n = static_cast<std::size_t>(Transformer.Len());
+    for (std::size_t j = 0; j < n; ++j)
         Out[j] = {Series[j], 0.0};
     Transformer.ForwardFFT(Out);
+    ApplyPaddingGain(Out, n, Samples, n);
+}
+
+void SeriesBins(const T1WaveTransformer& Transformer, const double* Series, std::size_t Samples,
+                T1WaveTransformer::TWorkspace& Work)
+{
+    Transformer.SeriesBins(Series, Work, Work.SeriesBins.get());
+    ApplyPaddingGain(Work.SeriesBins.get(), Work.Bins, Samples,
+                     static_cast<std::size_t>(Transformer.Len()));
 }
 
 // A matrix this large is written past the cache: it does not fit, and the passes after the
@@ -69,29 +92,29 @@ bool PhaseIsFlat(const TWave1D& Wave)
 }
 
 void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
-                  const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
-                  double* Row)
+                  const double* Series, std::size_t Samples, double Scale, bool L1Norm,
+                  bool Phase, TComplex* Buf, double* Row)
 {
-    const TRowKernel kernel = KernelFor(Transformer, Wave);
+    const TRowKernel kernel = KernelFor(Transformer, Wave, Samples);
     if (!RealRoute(kernel)) {
-        const int n = Transformer.Len();
-        for (int j = 0; j < n; ++j)
-            Buf[j] = {Series[j], 0.0};
-        Transformer.ApplyWavelet(Wave, Buf, Scale);
-        StoreRow(Buf, n, Scale, L1Norm, Phase, Row);
+        SeriesSpectrum(Transformer, Series, Samples, Buf);
+        Transformer.MultiplyBySpectrum(Wave, Buf, Scale);
+        Transformer.BackwardFFT(Buf);
+        StoreRow(Buf, static_cast<int>(Samples), Scale, L1Norm, Phase, Row);
         return;
     }
     const T1WaveTransformer::WorkspaceHandle work = Transformer.TakeWorkspace();
-    Transformer.SeriesBins(Series, *work, work->SeriesBins.get());
+    SeriesBins(Transformer, Series, Samples, *work);
     kernel.Row(work->SeriesBins.get(), Scale, TRowForm{L1Norm, Phase}, *work, Row);
 }
 
 void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                    const TRowsRequest& Request)
 {
-    const std::size_t n = static_cast<std::size_t>(Transformer.Len());
+    const std::size_t len = static_cast<std::size_t>(Transformer.Len());
+    const std::size_t n = Request.Samples ? Request.Samples : len;
     const std::vector<double>& scales = *Request.Scales;
-    const TRowKernel kernel = KernelFor(Transformer, Wave);
+    const TRowKernel kernel = KernelFor(Transformer, Wave, n);
     const bool powerRows = Request.Modulus != TRowModulus::None || Request.Imag;
     if (powerRows && !kernel.Morlet && !kernel.Dog)
         throw std::invalid_argument("TransformRows: power rows need Morlet or the DoG wavelet");
@@ -100,15 +123,15 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
     // Every row starts from the same transform of the series, made once: bit for bit what
     // each row would compute again.
     if (real)
-        Transformer.SeriesBins(Request.Series, *first, first->SeriesBins.get());
+        SeriesBins(Transformer, Request.Series, n, *first);
     else
-        SeriesSpectrum(Transformer, Request.Series,
+        SeriesSpectrum(Transformer, Request.Series, n,
                        Ensure(first->SeriesSpectrum, Transformer).get());
     const TComplex* bins = first->SeriesBins.get();
     const TComplex* spectrum = first->SeriesSpectrum.get();
     const TRowWeights* weights =
         real && Request.Weights && Request.Weights->Serve(scales) ? Request.Weights : nullptr;
-    const std::size_t perClaim = RowsPerClaim(n);
+    const std::size_t perClaim = RowsPerClaim(len);
     const bool stream = scales.size() * n * sizeof(double) >= kStreamedMatrixBytes;
     std::atomic<std::size_t> next{0};
     ForEachShare(scales.size(), perClaim, [&](std::size_t, std::size_t, std::size_t) {
@@ -138,8 +161,8 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                                Request.Moments);
                     continue;
                 }
-                ComplexRouteRow(Transformer, Wave, spectrum, scales[k], Request.L1Norm,
-                                Request.Phase, complexBuf, row);
+                ComplexRouteRow(Transformer, Wave, spectrum, static_cast<int>(n), scales[k],
+                                Request.L1Norm, Request.Phase, complexBuf, row);
                 if (stats)
                     *stats = BlockStatsOf(row, n, Request.Moments);
             }

@@ -18,14 +18,19 @@ bool PhaseIsFlat(const TWave1D& Wave);
 
 // One row of the coefficient matrix: the first Len values of Series filtered at Scale, written
 // to Row as the phase (Phase; 0 where PhaseIsFlat), the real part (L1Norm) or the real part
-// times the scale. Buf is the caller's work buffer of Len values.
+// times the scale. Buf is the caller's work buffer of Len values. Row receives the first
+// Samples values: all Len, or for a padded series (engine/padding.h) its own N, which then
+// keep the scaling of the unpadded transform (PaddingGain).
 void TransformRow(const T1WaveTransformer& Transformer, const TWave1D& Wave,
-                  const double* Series, double Scale, bool L1Norm, bool Phase, TComplex* Buf,
-                  double* Row);
+                  const double* Series, std::size_t Samples, double Scale, bool L1Norm,
+                  bool Phase, TComplex* Buf, double* Row);
 
 // What the rows of one series are to give, for TransformRows.
 struct TRowsRequest {
-    const double* Series = nullptr; // Len values
+    const double* Series = nullptr; // Len values: the series, then its padding if any
+    // Values kept of each row: the series' own length; 0 for all Len. Rows of a padded
+    // series keep the scaling of its unpadded transform (PaddingGain).
+    std::size_t Samples = 0;
     const std::vector<double>* Scales = nullptr; // one row each, in order
     bool L1Norm = true;
     bool Phase = false;
@@ -40,7 +45,8 @@ struct TRowsRequest {
     double* Imag = nullptr;
     // The wavelet's values made beforehand, or null; used when they serve these scales.
     const TRowWeights* Weights = nullptr;
-    double* Coefs = nullptr; // Scales x Len values, each row written by the thread that makes it
+    // Scales x Samples values, each row written by the thread that makes it.
+    double* Coefs = nullptr;
     // One entry per row, or null: the row's extremes, and with Moments its mean and squared
     // deviations, gathered while the row is written.
     std::vector<TBlockStats>* RowStats = nullptr;

@@ -2,6 +2,7 @@
 // part for the imaginary part) against the direct evaluation, for odd and even lengths, and at
 // scales where most of the wavelet's band underflows to zero and is skipped.
 #include "tests/engine/dft_oracle.h"
+#include "tests/engine/rows_of.h"
 #include "engine/errors.h"
 #include "engine/row_weights.h"
 #include "engine/transform_rows.h"
@@ -42,8 +43,8 @@ TEST(RealRoute, RowsAgreeWithDirectEvaluation)
         std::vector<double> row(static_cast<std::size_t>(n));
         for (const TRouteCase& c : cases)
             for (double scale : {0.5, 3.0, 40.0, 2000.0, -7.0}) {
-                TransformRow(transformer, *c.wave, series.data(), scale, true, c.phase,
-                             buf.get(), row.data());
+                TransformRow(transformer, *c.wave, series.data(), row.size(), scale, true,
+                             c.phase, buf.get(), row.data());
                 const std::vector<OracleComplex> ref = OracleFilter(series, *c.wave, scale);
                 double largest = 0;
                 for (const OracleComplex& z : ref)
@@ -70,15 +71,10 @@ std::vector<double> Rows(const T1WaveTransformer& transformer, const TWave1D& wa
                          const std::vector<double>& series, const std::vector<double>& scales,
                          bool phase, const TRowWeights* weights)
 {
-    std::vector<double> coefs(scales.size() * series.size());
-    TRowsRequest request;
-    request.Series = series.data();
-    request.Scales = &scales;
-    request.Phase = phase;
-    request.Weights = weights;
-    request.Coefs = coefs.data();
-    TransformRows(transformer, wave, request);
-    return coefs;
+    TRowsRequest options;
+    options.Phase = phase;
+    options.Weights = weights;
+    return RowsOf(transformer, wave, series, scales, options);
 }
 
 // Weights made once for many series give the rows bit for bit; weights of other scales are

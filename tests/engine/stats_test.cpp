@@ -35,6 +35,8 @@ struct NormCase {
 void Clip15(std::vector<double>& v) { ClipNormalize(v, 1.5L); }
 void Clip35(std::vector<double>& v) { ClipNormalize(v, 3.5L); }
 void MinMax(std::vector<double>& v) { NormalizeMinMax(v); }
+// A padded series of three values: its padding follows the series' own map.
+void MinMaxOfThree(std::vector<double>& v) { NormalizeMinMaxByLeading(ViewOf(v), 3); }
 void Log(std::vector<double>& v) { NormalizeLog(v); }
 void StdDev(std::vector<double>& v) { NormalizeStdDev(v); }
 
@@ -45,6 +47,7 @@ TEST(Normalisations, QuotedResults)
         {"minmax", MinMax, {2, 4, 6}, {0, 0.5, 1}},
         {"minmax constant", MinMax, {7, 7, 7}, {0, 0, 0}},
         {"minmax single", MinMax, {3}, {0}},
+        {"minmax by the leading three", MinMaxOfThree, {2, 4, 6, 0, 8}, {0, 0.5, 1, -0.5, 1.5}},
         {"log: minimum and maximum both 0", Log, {2, 4, 6}, {0, ln05, 0}},
         {"stddev", StdDev, {1, 2, 3}, {0, 0.5, 1}},
         {"clip 1.5 cuts the outlier", Clip15, {0, 1, 2, 3, 100},

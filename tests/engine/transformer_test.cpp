@@ -97,7 +97,7 @@ TEST(WaveletTransform1D, SharedWorkGivesTheRowByRowResult)
     ComplexBuffer buf = transformer.NewBuffer();
     std::vector<double> row(n);
     for (int k = 0; k < steps; ++k) {
-        TransformRow(transformer, wave, series.data(), grid[k], false, false, buf.get(),
+        TransformRow(transformer, wave, series.data(), n, grid[k], false, false, buf.get(),
                      row.data());
         for (int j = 0; j < n; ++j)
             ASSERT_EQ(coefs[k * n + j], row[j]) << "row " << k << " sample " << j;
