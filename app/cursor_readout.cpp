@@ -1,8 +1,8 @@
 #include "app/cursor_readout.h"
 
 #include "engine/memory_budget.h"
-#include "engine/stats.h"
 #include "engine/transform_rows.h"
+#include "spectrogram/oned_series.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +37,10 @@ std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnaly
     reading->Power = std::move(power);
     reading->Used = used;
     reading->Final = std::move(final);
-    for (const std::string& name : reading->Axes.Names) {
-        reading->Series.push_back(table.ReadColumn(name));
-        NormalizeMinMax(reading->Series.back()); // as the run normalised its input
-    }
+    const TSeriesPreparation preparation(table, used.Gaps, used.Detrend);
+    for (const std::string& name : reading->Axes.Names)
+        reading->Series.push_back(
+            OneDTransformInput(preparation, table.FindColumn(name), used.Padding).Values);
     return reading;
 }
 
@@ -82,7 +82,8 @@ double TCursorReadout::RawValue(int series, int row, int sample)
     const TOneDReading& r = *FReading;
     if (series != FRowSeries || row != FRowIndex) {
         if (!FTransformer)
-            FTransformer = std::make_unique<T1WaveTransformer>(r.Axes.Samples);
+            FTransformer = std::make_unique<T1WaveTransformer>(
+                static_cast<int>(r.Series[series].size()));
         const TWaveletShape& shape = r.Axes.Wave;
         const std::unique_ptr<TWave1D> wave =
             shape.Kind == wkMorlet

@@ -24,7 +24,8 @@ struct TOneDReading {
     TResultAxes Axes;
     TAnalysisParams Used;
     TOneDPower Power; // what the run found of the series' power
-    std::vector<std::vector<double>> Series; // the transform's inputs, normalised to [0, 1]
+    // The transform's inputs as the run made them (OneDTransformInput), padding included.
+    std::vector<std::vector<double>> Series;
     std::vector<std::uint16_t> Final; // series x steps x samples, 0..65535; empty if it did not fit
 };
 

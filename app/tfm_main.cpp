@@ -97,6 +97,16 @@ void Tfm_main::FitCaptions()
         list->move(list->x(), std::max(list->y(), below));
         below = list->geometry().bottom() + 5;
     }
+    // The series choices stand right of the rest: move them along when the groups grew.
+    int right = 0;
+    for (const QWidget* other : std::initializer_list<QWidget*>{
+             ui->cbGaussZ, ui->rg_phase, ui->rg_steptp, ui->cb_palette, ui->cb_numcolors})
+        right = std::max(right, other->geometry().right());
+    const int shift = std::max(0, right + 20 - ui->stPadding->x());
+    for (QWidget* choice : std::initializer_list<QWidget*>{ui->stPadding, ui->cbPadding,
+                                                          ui->stDetrend, ui->cbDetrend,
+                                                          ui->stGaps, ui->cbGaps})
+        choice->move(choice->x() + shift, choice->y());
     QWidget* controls = ui->pnParamControls;
     QRect used;
     for (const QWidget* child : controls->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -158,6 +168,9 @@ void Tfm_main::ConnectCommands()
             connect(edit, &QLineEdit::textChanged, this,
                     [this, field] { wvParameterChange(field); });
         }
+    // The warnings say what becomes of the empty cells.
+    connect(ui->cbGaps, &QComboBox::currentIndexChanged, this,
+            [this] { ShowTableWarnings(TTableWarnings(FShownWarnings)); });
     connect(ui->iImgScale, &QSlider::valueChanged, this, &Tfm_main::iImgScaleChange);
 
     connect(&FRunner, &TCommandRunner::statusText, this, &Tfm_main::SetStatusText);

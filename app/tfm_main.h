@@ -5,6 +5,7 @@
 
 #include "app/command_runner.h"
 #include "app/parameter_controls.h"
+#include "data/table_warnings.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -32,7 +33,6 @@ class TResultZoom;
 struct TFrameSet;
 struct TOneDReading;
 class TDataTable;
-struct TTableWarnings;
 class TfrmGauss;
 class TfrmMorlet;
 class TSpinEdit;
@@ -158,5 +158,6 @@ private:
     int FNumberFormat = 0; // the open dialog's «Формат чисел»: system, point, comma
     QString FLastSaveFolder; // where the last picture was saved; empty before the first
     bool FCloseWhenIdle = false;
+    TTableWarnings FShownWarnings; // what the warning panel speaks of
     TCommandRunner FRunner; // last: it stops the worker before the table and controls go
 };

@@ -122,9 +122,11 @@ void Tfm_main::FinishLoad(const QString& fileName, TDataTable&& table, const QIm
 
 void Tfm_main::ShowTableWarnings(const TTableWarnings& warnings)
 {
-    FWarningPanel->setText(QString::fromStdString(TableWarningSummary(warnings)));
+    FShownWarnings = warnings;
+    const auto gaps = static_cast<TGapFill>(ui->cbGaps->currentIndex());
+    FWarningPanel->setText(QString::fromStdString(TableWarningSummary(warnings, gaps)));
     QStringList details;
-    for (const std::string& line : TableWarningLines(warnings))
+    for (const std::string& line : TableWarningLines(warnings, gaps))
         details << QString::fromStdString(line);
     FWarningPanel->setToolTip(details.join(u'\n'));
 }

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             const std::string output = (folder / ("out." + extension)).string();
             const TOneDExport how{coder, axes, false};
             const double estimate =
-                tableMiB + OneDRunAndExportBytes(loaded, steps, how) / 1048576.0;
+                tableMiB + OneDRunAndExportBytes(loaded, steps, pdNone, how) / 1048576.0;
             std::vector<std::string> args = {cli, "1d", table, "-o", output, "--steps",
                                              std::to_string(steps), "--quiet"};
             if (axes)

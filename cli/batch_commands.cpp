@@ -76,7 +76,8 @@ bool Load(const TCliOptions& options, const std::string& input, TDataTable& tabl
             return true;
         if (const std::string note = LayoutNote(loaded.Layout, choice.Format); !note.empty())
             PrintWarning(ShownInput(input) + ": " + note);
-        for (const std::string& line : TableWarningLines(FindTableWarnings(table)))
+        for (const std::string& line :
+             TableWarningLines(FindTableWarnings(table), options.Params.Gaps))
             PrintWarning(ShownInput(input) + ": " + line);
         return true;
     } catch (...) {
@@ -273,11 +274,12 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         const std::unique_ptr<const TBandRun> band =
             table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
         // The whole run, the picture's writing included, before any work.
-        const TOneDKeeps keeps = OneDKeepsOf(options.Params.OutputKind, false, false);
-        RequireOneDRunAndExport(table, options.Params.Steps, writing, TableBytes(table), keeps);
+        const TAnalysisParams& p = options.Params;
+        const TOneDKeeps keeps = OneDKeepsOf(p.OutputKind, false, false);
+        RequireOneDRunAndExport(table, p.Steps, p.Padding, writing, TableBytes(table), keeps);
         const TMemoryGate::TTicket room(
-            gate, gate.Reserve(TableBytes(table) + OneDRunAndExportBytes(table, options.Params.Steps,
-                                                                         writing, keeps),
+            gate, gate.Reserve(TableBytes(table) +
+                                   OneDRunAndExportBytes(table, p.Steps, p.Padding, writing, keeps),
                                [&] { progress.CheckCancelled(); }));
         TFixedParameters params(options.Params);
         TRecordedParameters used(params);

@@ -68,7 +68,7 @@ TTableWarnings FindTableWarnings(const TDataTable& table)
     for (int column = 0; column < table.ColumnCount(); ++column) {
         const std::size_t empty = EmptyCount(table, column);
         if (empty > 0)
-            warnings.EmptyCells.push_back({table.ColumnName(column), empty});
+            warnings.EmptyCells.push_back({table.ColumnName(column), empty, column == 0});
     }
     if (table.ColumnCount() > 0) {
         warnings.DateLabels = table.ColumnKind(0) == ckDate;

@@ -1,8 +1,9 @@
 #pragma once
-// What a loaded table holds that its pictures will not show: empty cells, which every
-// reader takes as 0, labels that are unevenly spaced or repeated, which the label axis
-// draws as if they were even, and series whose values span less than the normalisations'
-// smallest range (1e-100), which come out without detail. Nothing here changes the table.
+// What a loaded table holds that its pictures will not show: empty cells, which the
+// analyses read as 0 or fill (data/series_preparation.h), labels that are unevenly spaced or
+// repeated, which the label axis draws as if they were even, and series whose values span
+// less than the normalisations' smallest range (1e-100), which come out without detail.
+// Nothing here changes the table.
 
 #include "data/data_table.h"
 
@@ -13,6 +14,7 @@
 struct TEmptyCells {
     std::string Column;
     std::size_t Count = 0;
+    bool Labels = false; // the label column's, which no choice fills
 };
 
 struct TTableWarnings {

@@ -27,6 +27,9 @@ struct TAnalysisParams {
     // The red-noise background's lag-1 coefficient; NaN: estimated from each series.
     double Ar1 = std::numeric_limits<double>::quiet_NaN();
     int Level = 1;          // item index: significance at 90, 95 or 99 %
+    TPadding Padding = pdNone;
+    TDetrend Detrend = dtNone;
+    TGapFill Gaps = gfZero;
 };
 
 // What a command asks of its parameters while it runs: one read keyed by field, so the
@@ -56,9 +59,18 @@ public:
     int NumColors() { return ReadInt(TParamField::NumColors); }
     double Ar1() { return Read(TParamField::Ar1); } // NaN: estimated
     double Level() { return SignificanceLevel(ReadInt(TParamField::Level)); }
+    TPadding Padding() { return static_cast<TPadding>(ReadChoice(TParamField::Padding)); }
+    TDetrend Detrend() { return static_cast<TDetrend>(ReadChoice(TParamField::Detrend)); }
+    TGapFill Gaps() { return static_cast<TGapFill>(ReadChoice(TParamField::Gaps)); }
 
 private:
     int ReadInt(TParamField field) { return static_cast<int>(Read(field)); }
+    // An item index outside the choice reads as its first item, the default.
+    int ReadChoice(TParamField field)
+    {
+        const int item = ReadInt(field);
+        return item >= 0 && item <= FieldRange(field).Max ? item : 0;
+    }
 };
 
 // Parameters fixed before the run: the batch tool and the tests.

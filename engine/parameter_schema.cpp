@@ -21,6 +21,9 @@ const TFieldRange& FieldRange(TParamField field)
     static const TFieldRange kNumColors{TFieldType::Choice, 0, 5};
     static const TFieldRange kAr1{TFieldType::AutoNumber, -1, 1, false, true, true};
     static const TFieldRange kLevel{TFieldType::Choice, 0, 2};
+    static const TFieldRange kPadding{TFieldType::Choice, 0, 2};
+    static const TFieldRange kDetrend{TFieldType::Choice, 0, 2};
+    static const TFieldRange kGaps{TFieldType::Choice, 0, 1};
     switch (field) {
     case TParamField::WaveletKind: return kWavelet;
     case TParamField::Alpha: return kAlpha;
@@ -37,6 +40,9 @@ const TFieldRange& FieldRange(TParamField field)
     case TParamField::NumColors: return kNumColors;
     case TParamField::Ar1: return kAr1;
     case TParamField::Level: return kLevel;
+    case TParamField::Padding: return kPadding;
+    case TParamField::Detrend: return kDetrend;
+    case TParamField::Gaps: return kGaps;
     }
     throw std::invalid_argument("unknown parameter field");
 }
@@ -59,6 +65,9 @@ double FieldValue(const TAnalysisParams& p, TParamField field)
     case TParamField::NumColors: return p.NumColors;
     case TParamField::Ar1: return p.Ar1;
     case TParamField::Level: return p.Level;
+    case TParamField::Padding: return p.Padding;
+    case TParamField::Detrend: return p.Detrend;
+    case TParamField::Gaps: return p.Gaps;
     }
     throw std::invalid_argument("unknown parameter field");
 }
@@ -85,6 +94,9 @@ void SetFieldValue(TAnalysisParams& p, TParamField field, double v)
     case TParamField::NumColors: p.NumColors = i; return;
     case TParamField::Ar1: p.Ar1 = v; return;
     case TParamField::Level: p.Level = i; return;
+    case TParamField::Padding: p.Padding = static_cast<TPadding>(i); return;
+    case TParamField::Detrend: p.Detrend = static_cast<TDetrend>(i); return;
+    case TParamField::Gaps: p.Gaps = static_cast<TGapFill>(i); return;
     }
     throw std::invalid_argument("unknown parameter field");
 }

@@ -26,6 +26,9 @@ enum class TParamField {
     NumColors,
     Ar1,
     Level,
+    Padding,
+    Detrend,
+    Gaps,
 };
 
 inline constexpr TParamField kAllParamFields[] = {
@@ -34,6 +37,7 @@ inline constexpr TParamField kAllParamFields[] = {
     TParamField::Steps,       TParamField::StepKind,     TParamField::OutputKind,
     TParamField::L1Norm,      TParamField::WaveletContrast, TParamField::PaletteIndex,
     TParamField::NumColors,   TParamField::Ar1,          TParamField::Level,
+    TParamField::Padding,     TParamField::Detrend,      TParamField::Gaps,
 };
 
 // Integer: a whole number in [Min, Max]; Number: a finite double in [Min, Max] (a wavelet

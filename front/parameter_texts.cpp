@@ -35,6 +35,14 @@ const std::vector<TFieldTexts>& ParameterTexts()
          "red-noise background's lag-1 coefficient (0: white noise)"},
         {F::Level, "cbLevel", {"90 %", "95 %", "99 %"}, "--level", {"90", "95", "99"}, 1, true,
          "significance level, per cent"},
+        {F::Padding, "cbPadding", {"нет", "нули", "зеркало"}, "--pad",
+         {"none", "zero", "mirror"}, 1, true,
+         "a series' ends: wrap round, zeros to 2N or more, mirror image"},
+        {F::Detrend, "cbDetrend", {"нет", "среднее", "линейный"}, "--detrend",
+         {"none", "mean", "linear"}, 1, true,
+         "taken off a series first: its mean or least-squares line"},
+        {F::Gaps, "cbGaps", {"нули", "интерполяция"}, "--gaps", {"zero", "interpolate"}, 1,
+         true, "a series' empty cells: read as 0, or interpolated"},
     };
     return kTexts;
 }

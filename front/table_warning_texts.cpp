@@ -17,14 +17,19 @@ std::string Cells(std::size_t count)
     return std::to_string(count) + (count == 1 ? " empty cell" : " empty cells");
 }
 
+bool Filled(const TEmptyCells& cells, TGapFill gaps)
+{
+    return gaps == gfInterpolate && !cells.Labels;
+}
+
 } // namespace
 
-std::vector<std::string> TableWarningLines(const TTableWarnings& warnings)
+std::vector<std::string> TableWarningLines(const TTableWarnings& warnings, TGapFill gaps)
 {
     std::vector<std::string> lines;
     for (const TEmptyCells& cells : warnings.EmptyCells)
         lines.push_back("column \"" + cells.Column + "\": " + Cells(cells.Count) +
-                        ", read as 0");
+                        (Filled(cells, gaps) ? ", filled by interpolation" : ", read as 0"));
     if (warnings.UnevenLabels)
         lines.push_back("labels unevenly spaced: steps from " +
                         NumberText(warnings.SmallestStep) + " to " +
@@ -39,17 +44,19 @@ std::vector<std::string> TableWarningLines(const TTableWarnings& warnings)
     return lines;
 }
 
-std::string TableWarningSummary(const TTableWarnings& warnings)
+std::string TableWarningSummary(const TTableWarnings& warnings, TGapFill gaps)
 {
     std::string parts;
     const auto add = [&parts](const std::string& part) {
         parts += (parts.empty() ? "" : ", ") + part;
     };
-    std::size_t empty = 0;
+    std::size_t filled = 0, zero = 0;
     for (const TEmptyCells& cells : warnings.EmptyCells)
-        empty += cells.Count;
-    if (empty > 0)
-        add(Cells(empty) + " (read as 0)");
+        (Filled(cells, gaps) ? filled : zero) += cells.Count;
+    if (filled > 0)
+        add(Cells(filled) + " (interpolated)");
+    if (zero > 0)
+        add(Cells(zero) + " (read as 0)");
     if (warnings.UnevenLabels)
         add("uneven labels");
     if (warnings.RepeatedLabels > 0)

@@ -1,5 +1,6 @@
 #include "inference/series_power.h"
 
+#include "engine/padding.h"
 #include "engine/transform_rows.h"
 #include "inference/ar1.h"
 #include "inference/significance.h"
@@ -23,11 +24,12 @@ TSeriesPower PowerBackground(const T1WaveTransformer& transformer, const TWave1D
 
 TPowerSetup PreparePower(const T1WaveTransformer& transformer, const TWave1D& wave,
                          const std::vector<double>& series, const std::vector<double>& scales,
-                         double alpha, double level)
+                         double alpha, double level, TPadding padding)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
-    if (series.size() != n || n < 4)
-        throw std::invalid_argument("PreparePower: the series must be the transform's length");
+    const std::size_t n = series.size();
+    const std::size_t length = static_cast<std::size_t>(transformer.Len());
+    if (n < 4 || static_cast<int>(length) != PaddedLength(static_cast<int>(n), padding))
+        throw std::invalid_argument("PreparePower: the transform is not of the padded length");
     TPowerSetup setup;
     setup.Centred = Centered(series);
     if (std::isnan(alpha))
@@ -35,7 +37,11 @@ TPowerSetup PreparePower(const T1WaveTransformer& transformer, const TWave1D& wa
     setup.Summary = PowerBackground(transformer, wave, scales, alpha, level, n);
     setup.Summary.Mean = setup.Centred.Mean;
     setup.Summary.Variance = setup.Centred.Variance;
-    setup.PowerFactors = PowerFactors(setup.Summary.Levels, setup.Centred.Variance, n);
+    // Rows of a padded series keep the scale of the unpadded transform, PaddingGain g: white
+    // noise puts g^2 E(s) into them.
+    const double gain = PaddingGain(n, length);
+    setup.PowerFactors =
+        PowerFactors(setup.Summary.Levels, setup.Centred.Variance * gain * gain, length);
     return setup;
 }
 

@@ -40,7 +40,9 @@ TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& w
 
 // What the power rows of a series are made from: the series centred, what its power is tested
 // against (Global left empty) and each row's factor from |W|^2 to the power relative to white
-// noise. `alpha` NaN: estimated from the series. At least four samples, the transformer's length.
+// noise. `alpha` NaN: estimated from the series. At least four samples; the transformer of
+// PaddedLength(samples, padding): the noise levels are those of that length, and the factors
+// those of rows cut back to the series and scaled as its unpadded transform (PaddingGain).
 struct TPowerSetup {
     TCenteredSeries Centred;
     TSeriesPower Summary;
@@ -48,7 +50,7 @@ struct TPowerSetup {
 };
 TPowerSetup PreparePower(const T1WaveTransformer& transformer, const TWave1D& wave,
                          const std::vector<double>& series, const std::vector<double>& scales,
-                         double alpha, double level);
+                         double alpha, double level, TPadding padding = pdNone);
 
 // What the power is tested against, for a series already centred: the background of `alpha`,
 // its levels and thresholds; Global is left empty.

@@ -3,6 +3,7 @@
 #include "engine/errors.h"
 #include "engine/fp_checkpoint.h"
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/scales.h"
 #include "engine/stats.h"
@@ -14,6 +15,7 @@
 #include "spectrogram/coefficient_store.h"
 #include "spectrogram/oned_estimate.h"
 #include "spectrogram/oned_run.h"
+#include "spectrogram/oned_series.h"
 #include "spectrogram/series_passes.h"
 
 #include <algorithm>
@@ -30,29 +32,25 @@ namespace {
 constexpr const char* kNoImaginaryPart =
     "O'k  (1.Gaussian has no imaginary part: the \"3.фаза\" bands are flat)";
 
-// The range NormalizeMinMax divides `values` by.
-double RangeOf(const std::vector<double>& values)
-{
-    if (values.empty())
-        return GuardedDivisor(0);
-    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    return GuardedDivisor(*hi - *lo);
-}
-
-TSeriesSet ReadSeries(const TDataTable& table, TCommandProgress& progress)
+// The series as the transform takes them: the gaps and the trend are read once for all.
+TSeriesSet ReadSeries(const TDataTable& table, TPadding padding, TParameterSource& params,
+                      TCommandProgress& progress)
 {
     const int n = table.ColumnCount() - 1;
-    RequireMemory(CheckedMul(CheckedMul(static_cast<std::size_t>(n),
-                                        static_cast<std::size_t>(table.RowCount()), "the series"),
+    const auto length = static_cast<std::size_t>(PaddedLength(table.RowCount(), padding));
+    RequireMemory(CheckedMul(CheckedMul(static_cast<std::size_t>(n), length, "the series"),
                              sizeof(double), "the series"),
                   "the series");
+    const TGapFill gaps = params.Gaps();
+    const TSeriesPreparation preparation(table, gaps, params.Detrend());
     TSeriesSet set;
+    set.Padding = padding;
     for (int k = 0; k < n; ++k) {
         progress.ProcessPendingMessages();
         set.Names.push_back(table.ColumnName(k + 1));
-        set.Values.push_back(table.ReadColumn(set.Names.back()));
-        set.Units.push_back(RangeOf(set.Values.back()));
-        NormalizeMinMax(set.Values.back());
+        TOneDInput input = OneDTransformInput(preparation, k + 1, padding);
+        set.Values.push_back(std::move(input.Values));
+        set.Units.push_back(input.Units);
     }
     return set;
 }
@@ -138,6 +136,7 @@ void AnalyseOutputSeries(int k, TRunWork& run, TLaneWork& lane, const TSeriesSet
     const TRunShape& shape = run.Bands.Shape;
     TRowsRequest rows;
     rows.Series = run.Bands.Set.Values[k].data();
+    rows.Samples = static_cast<std::size_t>(shape.Width);
     rows.Scales = &settings.Scales;
     rows.L1Norm = settings.L1Norm;
     rows.Phase = settings.OutputKind == okPhase;
@@ -254,15 +253,16 @@ std::optional<TOneDResult> OneDAnalysis(const TDataTable& table, TParameterSourc
     // again.
     const int outputKind = params.OutputKind();
     const bool unitEnergy = observer && observer->WantsUnitEnergyCoefficients();
-    RequireOneDMemory(table, steps, OneDKeepsOf(outputKind, options.Significance, unitEnergy));
+    const TPadding padding = params.Padding();
+    RequireOneDMemory(table, steps, padding,
+                      OneDKeepsOf(outputKind, options.Significance, unitEnergy));
     ClearFpFaults();
     const double firstLabel = table.CellAsNumber(1, 0);
-    const TSeriesSet set = ReadSeries(table, progress);
+    const TSeriesSet set = ReadSeries(table, padding, params, progress);
     const std::size_t n = set.Values.size();
 
     TRunShape shape{params.Steps(), static_cast<double>(params.MaxScale()),
-                    static_cast<double>(params.MinScale()),
-                    static_cast<int>(set.Values[0].size()), 0};
+                    static_cast<double>(params.MinScale()), table.RowCount(), 0};
     const std::size_t height = CheckedAdd(
         CheckedMul(n, static_cast<std::size_t>(shape.Steps) + 1, "the picture"), kOneDLabelRows,
         "the picture");

@@ -2,6 +2,7 @@
 
 #include "engine/analysis_kinds.h"
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "imaging/output_formats.h"
 #include "spectrogram/annotations.h"
@@ -26,11 +27,11 @@ constexpr std::size_t kSideBySideValues = std::size_t{1} << 20;
 constexpr std::size_t kSharedWeightsBytes = std::size_t{32} << 20;
 
 // The wavelet's values at each bin and at its mirror, for every scale.
-std::size_t WeightsBytes(int steps, std::size_t samples)
+std::size_t WeightsBytes(int steps, std::size_t length)
 {
     const char* const what = "the wavelet weights";
     const std::size_t values =
-        CheckedMul(static_cast<std::size_t>(std::max(steps, 0)), samples / 2 + 1, what);
+        CheckedMul(static_cast<std::size_t>(std::max(steps, 0)), length / 2 + 1, what);
     return CheckedMul(values, 2 * sizeof(double), what);
 }
 
@@ -82,11 +83,13 @@ std::size_t KeptBytes(const TOneDKeeps& keeps, std::size_t series, std::size_t s
 
 } // namespace
 
-std::size_t OneDRunBytes(const TDataTable& table, int steps, const TOneDKeeps& keeps)
+std::size_t OneDRunBytes(const TDataTable& table, int steps, TPadding padding,
+                         const TOneDKeeps& keeps)
 {
     const char* const what = "the 1-D run";
     const auto samples = static_cast<std::size_t>(table.RowCount());
-    const std::size_t series = CheckedMul(CheckedMul(SeriesCount(table), samples, what),
+    const auto length = static_cast<std::size_t>(PaddedLength(table.RowCount(), padding));
+    const std::size_t series = CheckedMul(CheckedMul(SeriesCount(table), length, what),
                                           sizeof(double), what);
     const std::size_t lanes = OneDSeriesLanes(SeriesCount(table), steps, samples);
     const std::size_t matrix =
@@ -96,10 +99,10 @@ std::size_t OneDRunBytes(const TDataTable& table, int steps, const TOneDKeeps& k
         KeptBytes(keeps, SeriesCount(table), static_cast<std::size_t>(std::max(steps, 0)),
                   samples, lanes),
         what);
-    const std::size_t weights = OneDSharesWeights(SeriesCount(table), steps, samples)
-                                    ? WeightsBytes(steps, samples)
+    const std::size_t weights = OneDSharesWeights(SeriesCount(table), steps, length)
+                                    ? WeightsBytes(steps, length)
                                     : 0;
-    const std::size_t buffers = CheckedMul(samples, kTransformBuffers * kComplexBytes, what);
+    const std::size_t buffers = CheckedMul(length, kTransformBuffers * kComplexBytes, what);
     const TPictureSize picture = OneDPictureSize(table, steps);
     const std::size_t pixels = CheckedMul(picture.Width, picture.Height, what);
     return CheckedAdd(CheckedAdd(CheckedAdd(series, coefs, what), weights, what),
@@ -114,17 +117,18 @@ std::size_t OneDSeriesLanes(std::size_t series, int steps, std::size_t samples)
     return std::min(series, WorkerSlots());
 }
 
-bool OneDSharesWeights(std::size_t series, int steps, std::size_t samples)
+bool OneDSharesWeights(std::size_t series, int steps, std::size_t length)
 {
-    return series > 1 && WeightsBytes(steps, samples) <= kSharedWeightsBytes;
+    return series > 1 && WeightsBytes(steps, length) <= kSharedWeightsBytes;
 }
 
-void RequireOneDMemory(const TDataTable& table, int steps, const TOneDKeeps& keeps)
+void RequireOneDMemory(const TDataTable& table, int steps, TPadding padding,
+                       const TOneDKeeps& keeps)
 {
     const std::string what = "the 1-D run (" + std::to_string(SeriesCount(table)) +
                              " series of " + std::to_string(table.RowCount()) + " samples, " +
                              std::to_string(steps) + " scales)";
-    RequireMemory(OneDRunBytes(table, steps, keeps), what.c_str());
+    RequireMemory(OneDRunBytes(table, steps, padding, keeps), what.c_str());
 }
 
 TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExport& how)
@@ -137,8 +141,8 @@ TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExpor
     return size;
 }
 
-std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how,
-                                  const TOneDKeeps& keeps)
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, TPadding padding,
+                                  const TOneDExport& how, const TOneDKeeps& keeps)
 {
     const char* const what = "the 1-D run";
     const TPictureSize picture = OneDPictureSize(table, steps);
@@ -156,16 +160,18 @@ std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOne
     } else {
         writing = EncodingBytes(how.Coder, picture.Width, picture.Height);
     }
-    return std::max(OneDRunBytes(table, steps, keeps), CheckedAdd(pixels, writing, what));
+    return std::max(OneDRunBytes(table, steps, padding, keeps),
+                    CheckedAdd(pixels, writing, what));
 }
 
-void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
-                             std::size_t held, const TOneDKeeps& keeps)
+void RequireOneDRunAndExport(const TDataTable& table, int steps, TPadding padding,
+                             const TOneDExport& how, std::size_t held, const TOneDKeeps& keeps)
 {
     const std::string what = "the 1-D run and its " + how.Coder + " picture (" +
                              std::to_string(SeriesCount(table)) + " series of " +
                              std::to_string(table.RowCount()) + " samples, " +
                              std::to_string(steps) + " scales)";
-    RequireMemory(CheckedAdd(OneDRunAndExportBytes(table, steps, how, keeps), held, what.c_str()),
+    RequireMemory(CheckedAdd(OneDRunAndExportBytes(table, steps, padding, how, keeps), held,
+                             what.c_str()),
                   what.c_str());
 }

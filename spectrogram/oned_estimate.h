@@ -3,6 +3,7 @@
 // scales before any work, so a run that cannot end well is refused at once.
 
 #include "data/data_table.h"
+#include "engine/analysis_kinds.h"
 #include "imaging/imagick.h"
 
 #include <cstddef>
@@ -21,8 +22,9 @@ TPictureSize OneDPictureSize(const TDataTable& table, int steps);
 std::size_t OneDSeriesLanes(std::size_t series, int steps, std::size_t samples);
 
 // Whether the series of a run share the wavelet's weights (TRowWeights), made once for all
-// instead of once a series: when there are several and the weights are small.
-bool OneDSharesWeights(std::size_t series, int steps, std::size_t samples);
+// instead of once a series: when there are several and the weights are small. `length` is
+// the transform's, padding included.
+bool OneDSharesWeights(std::size_t series, int steps, std::size_t length);
 
 // What a run keeps beside its output's matrices.
 struct TOneDKeeps {
@@ -36,15 +38,18 @@ struct TOneDKeeps {
 // transform at unit energy (`unitEnergy`).
 TOneDKeeps OneDKeepsOf(int outputKind, bool power, bool unitEnergy);
 
-// The bytes a 1-D run over `table` with `steps` scales holds at its peak: the series, a
-// coefficient matrix for each series analysed side by side, the shared wavelet weights, the
-// transform's buffers, the picture and what `keeps` says. The contrast pass, read per
-// series, is not counted.
-std::size_t OneDRunBytes(const TDataTable& table, int steps, const TOneDKeeps& keeps = {});
+// The bytes a 1-D run over `table` with `steps` scales and `padding` holds at its peak: the
+// series as transformed (padded), a coefficient matrix for each series analysed side by side
+// (its rows cut back to the table's rows), the shared wavelet weights and the transform's
+// buffers (of the padded length), the picture and what `keeps` says. The contrast pass, read
+// per series, is not counted.
+std::size_t OneDRunBytes(const TDataTable& table, int steps, TPadding padding,
+                         const TOneDKeeps& keeps = {});
 
 // Throws EOutOfMemory "Not enough memory for the 1-D run ...: X needed, Y available" when
 // OneDRunBytes exceeds the memory budget; called before any work.
-void RequireOneDMemory(const TDataTable& table, int steps, const TOneDKeeps& keeps = {});
+void RequireOneDMemory(const TDataTable& table, int steps, TPadding padding,
+                       const TOneDKeeps& keeps = {});
 
 // How a 1-D run's picture is written: in the format `Coder` ("PNG", "TIFF", ...), with the
 // rulers around it and/or the cone of influence over it (both make it full colour).
@@ -60,11 +65,12 @@ TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExpor
 // The bytes a 1-D run holds at its peak when its picture is written as `how` says: the
 // analysis (OneDRunBytes, with what `keeps` says), or the picture with its full-colour drawing
 // and the encoder's own needs (EncodingBytes), whichever is more.
-std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, const TOneDExport& how,
-                                  const TOneDKeeps& keeps = {});
+std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, TPadding padding,
+                                  const TOneDExport& how, const TOneDKeeps& keeps = {});
 
 // Throws EOutOfMemory "Not enough memory for the 1-D run and its TIFF picture ...: X needed, Y
 // available" when `held` bytes and OneDRunAndExportBytes exceed the memory budget; called
 // before any work.
-void RequireOneDRunAndExport(const TDataTable& table, int steps, const TOneDExport& how,
-                             std::size_t held, const TOneDKeeps& keeps = {});
+void RequireOneDRunAndExport(const TDataTable& table, int steps, TPadding padding,
+                             const TOneDExport& how, std::size_t held,
+                             const TOneDKeeps& keeps = {});

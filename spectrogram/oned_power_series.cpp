@@ -10,14 +10,22 @@ namespace {
 
 TPowerRowsWork RowsWork(TRunWork& run, const TSeriesSettings& settings)
 {
-    return {run.Transformer,        *run.Wave,     settings.Scales,
-            settings.Weights.get(), &run.Progress, run.ProgressTotal};
+    return {run.Transformer, *run.Wave,    settings.Scales,    settings.Weights.get(),
+            &run.Progress,   run.ProgressTotal, run.Bands.Set.Padding};
+}
+
+// Series k's own samples, its padding left off: the power analysis removes their mean and
+// pads them again.
+std::vector<double> OwnSamples(int k, const TRunWork& run)
+{
+    const std::vector<double>& values = run.Bands.Set.Values[k];
+    return {values.begin(), values.begin() + run.Bands.Shape.Width};
 }
 
 TPowerSetup SetupOf(int k, TRunWork& run, const TSeriesSettings& settings)
 {
-    return PreparePower(run.Transformer, *run.Wave, run.Bands.Set.Values[k], settings.Scales,
-                        settings.Ar1, settings.Level);
+    return PreparePower(run.Transformer, *run.Wave, OwnSamples(k, run), settings.Scales,
+                        settings.Ar1, settings.Level, run.Bands.Set.Padding);
 }
 
 std::size_t MatrixValues(const TRunShape& shape)
@@ -98,7 +106,7 @@ bool AnalysePowerKindSeries(int k, TRunWork& run, TLaneWork& lane,
             run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
         KeepPower(k, run, settings, setup, lane.Coefs);
     } else {
-        const TCenteredSeries centred = Centered(run.Bands.Set.Values[k]);
+        const TCenteredSeries centred = Centered(OwnSamples(k, run));
         MakeAmplitudeRows(work, centred.Values, run.Bands.Set.Units[k], matrix.Values,
                           lane.RowStats);
         CheckFpFaults();

@@ -21,8 +21,11 @@
 
 struct TSeriesSet {
     std::vector<std::string> Names;
-    std::vector<std::vector<double>> Values; // each normalised to [0, 1]
-    std::vector<double> Units;               // each one's range, the divisor of that
+    // Each as OneDTransformInput makes it: normalised to [0, 1], then padded; the first
+    // RowCount values are the data curve and the series the power analysis takes.
+    std::vector<std::vector<double>> Values;
+    std::vector<double> Units; // each one's range, the divisor of that
+    TPadding Padding = pdNone;
 };
 
 struct TRunShape {
@@ -52,11 +55,12 @@ struct TRunWork {
     TRunWork(const TBands& bands, std::unique_ptr<TWave1D> wave, TParameterSource& params,
              TCommandProgress& progress, TOneDObserver* observer, bool decorateBands,
              const TOneDOptions& options, std::int64_t progressTotal)
-        : Bands(bands), Transformer(bands.Shape.Width), Wave(std::move(wave)), Params(params),
+        : Bands(bands), Transformer(static_cast<int>(bands.Set.Values[0].size())),
+          Wave(std::move(wave)), Params(params),
           Progress(progress), Observer(observer), DecorateBands(decorateBands),
           Options(options), ProgressTotal(progressTotal),
           ShareWeights(OneDSharesWeights(bands.Set.Values.size(), bands.Shape.Steps,
-                                         static_cast<std::size_t>(bands.Shape.Width)))
+                                         bands.Set.Values[0].size()))
     {
         Power.Series.resize(bands.Set.Values.size());
         Power.Units = bands.Set.Units;

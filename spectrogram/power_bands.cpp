@@ -1,6 +1,7 @@
 #include "spectrogram/power_bands.h"
 
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/transform_rows.h"
 
@@ -17,10 +18,13 @@ TSignificanceMask::TSignificanceMask(std::size_t series, std::size_t steps, std:
 
 namespace {
 
-TRowsRequest RowsOf(const TPowerRowsWork& work, const std::vector<double>& centred, double* out)
+// The rows of `input`, a centred series of `samples` values padded as the work says.
+TRowsRequest RowsOf(const TPowerRowsWork& work, const std::vector<double>& input,
+                    std::size_t samples, double* out)
 {
     TRowsRequest rows;
-    rows.Series = centred.data();
+    rows.Series = input.data();
+    rows.Samples = samples;
     rows.Scales = &work.Scales;
     rows.Weights = work.Weights;
     rows.Coefs = out;
@@ -34,7 +38,8 @@ TRowsRequest RowsOf(const TPowerRowsWork& work, const std::vector<double>& centr
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
                    std::vector<TBlockStats>& rowStats)
 {
-    TRowsRequest rows = RowsOf(work, setup.Centred.Values, power);
+    const std::vector<double> input = PadSeries(setup.Centred.Values, work.Padding);
+    TRowsRequest rows = RowsOf(work, input, setup.Centred.Values.size(), power);
     rows.Modulus = TRowModulus::Squared;
     rows.RowFactors = &setup.PowerFactors;
     rows.RowStats = &rowStats;
@@ -48,9 +53,11 @@ void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power
 void MakeAmplitudeRows(const TPowerRowsWork& work, const std::vector<double>& centred,
                        double units, double* amplitude, std::vector<TBlockStats>& rowStats)
 {
+    // A padded series' rows carry its own length, as the unpadded transform's do.
     const std::vector<double> factors(work.Scales.size(),
                                       AmplitudeFactor(work.Wave, centred.size(), units));
-    TRowsRequest rows = RowsOf(work, centred, amplitude);
+    const std::vector<double> input = PadSeries(centred, work.Padding);
+    TRowsRequest rows = RowsOf(work, input, centred.size(), amplitude);
     rows.Modulus = TRowModulus::Envelope;
     rows.RowFactors = &factors;
     rows.RowStats = &rowStats;
@@ -61,9 +68,14 @@ void MakeAmplitudeRows(const TPowerRowsWork& work, const std::vector<double>& ce
 void MakeUnitEnergyRows(const TPowerRowsWork& work, const TPowerSetup& setup, double units,
                         double* re, double* im)
 {
-    const std::vector<double> factors =
-        UnitEnergyFactors(setup.Summary.Levels, setup.Centred.Values.size(), units);
-    TRowsRequest rows = RowsOf(work, setup.Centred.Values, re);
+    // The levels are those of the padded length M; a padded series' rows are N / M of its
+    // transform's (PaddingGain).
+    const std::size_t samples = setup.Centred.Values.size();
+    const std::size_t length = static_cast<std::size_t>(work.Transformer.Len());
+    const std::vector<double> factors = UnitEnergyFactors(
+        setup.Summary.Levels, length, units / PaddingGain(samples, length));
+    const std::vector<double> input = PadSeries(setup.Centred.Values, work.Padding);
+    TRowsRequest rows = RowsOf(work, input, samples, re);
     rows.RowFactors = &factors;
     rows.Imag = im;
     TransformRows(work.Transformer, work.Wave, rows);

@@ -55,7 +55,8 @@ struct TOneDPower {
 };
 
 // How a series' rows are made: the run's transformer, wavelet and scales, its shared weights
-// (or null), and where the finished rows are told (of `ProgressTotal` in the run).
+// (or null), where the finished rows are told (of `ProgressTotal` in the run), and how the
+// series, its mean removed, is padded to the transformer's length (the rows are cut back).
 struct TPowerRowsWork {
     const T1WaveTransformer& Transformer;
     const TWave1D& Wave;
@@ -63,10 +64,11 @@ struct TPowerRowsWork {
     const TRowWeights* Weights;
     TCommandProgress* Progress;
     std::int64_t ProgressTotal;
+    TPadding Padding = pdNone;
 };
 
-// The power relative to white noise of setup's series into `power` (Scales x Len), with each
-// row's statistics and mean; the means become setup's global spectrum.
+// The power relative to white noise of setup's series into `power` (Scales x its samples),
+// with each row's statistics and mean; the means become setup's global spectrum.
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
                    std::vector<TBlockStats>& rowStats);
 
@@ -76,11 +78,11 @@ void MakeAmplitudeRows(const TPowerRowsWork& work, const std::vector<double>& ce
                        double units, double* amplitude, std::vector<TBlockStats>& rowStats);
 
 // The transform in the data's units at unit energy: |W|^2 is the power times the variance of
-// the series as read. Real and imaginary parts, Scales x Len each.
+// the series as read. Real and imaginary parts, Scales x its samples each.
 void MakeUnitEnergyRows(const TPowerRowsWork& work, const TPowerSetup& setup, double units,
                         double* re, double* im);
 
-// Sets the bits of series `series` where `power` (its Scales x Len matrix) lies above its
+// Sets the bits of series `series` where `power` (its Scales x samples matrix) lies above its
 // row's threshold.
 void MarkSignificant(const double* power, const std::vector<double>& thresholds,
                      std::size_t series, TSignificanceMask& mask);

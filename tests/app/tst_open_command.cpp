@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTableView>
+#include <QComboBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -305,6 +306,12 @@ void TestOpenCommand::statusBarNamesTheFileAndWarnsAboutTheData()
     QCOMPARE(warnings->text(), u"Warnings: 2 empty cells (read as 0), uneven labels"_qs);
     QCOMPARE(warnings->toolTip(), u"column \"co2\": 2 empty cells, read as 0\n"
                                   u"labels unevenly spaced: steps from 1 to 4"_qs);
+    // They say what the analyses will make of the empty cells.
+    Control<QComboBox>(window, "cbGaps")->setCurrentIndex(gfInterpolate);
+    QCOMPARE(warnings->text(), u"Warnings: 2 empty cells (interpolated), uneven labels"_qs);
+    QVERIFY(warnings->toolTip().startsWith(
+        u"column \"co2\": 2 empty cells, filled by interpolation\n"_qs));
+    Control<QComboBox>(window, "cbGaps")->setCurrentIndex(gfZero);
     QCOMPARE(window.LoadedFileName(), u"weekly.txt"_qs);
     QCOMPARE(window.windowTitle(), u"Tulvo1d v 1.1"_qs);
     // The values stay as they were read: an empty cell is 0.

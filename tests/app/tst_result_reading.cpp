@@ -5,6 +5,7 @@
 #include "app/frame_viewer.h"
 #include "app/result_image.h"
 #include "app/result_rulers.h"
+#include "cli/cli_options.h"
 #include "engine/wavelet_periods.h"
 #include "spectrogram/oned_command.h"
 #include "tests/app/window_driver.h"
@@ -29,21 +30,37 @@ namespace {
 constexpr int kSamples = 240;
 constexpr int kSteps = 30;
 
-// Labels 0, 0.5, 1, ... (written with the comma of the tests' Russian settings).
-QString WriteSeries(const QTemporaryDir& folder)
+// Labels 0, 0.5, 1, ... (written with the comma of the tests' Russian settings); with `gaps`,
+// B rises and has a few empty cells.
+QString WriteSeries(const QTemporaryDir& folder, bool gaps = false)
 {
     const QString path = folder.filePath(u"series.txt"_qs);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(path));
     file.write("T\tA\tB\n");
-    for (int j = 0; j < kSamples; ++j)
+    for (int j = 0; j < kSamples; ++j) {
+        const long b = (j * 37) % 101 + (gaps ? 3 * j : 0);
         file.write(QStringLiteral("%1\t%2\t%3\n")
                        .arg(QString::number(0.5 * j).replace(u'.', u','))
                        .arg(std::lround(1000 * std::sin(j * 0.3)))
-                       .arg((j * 37) % 101)
+                       .arg(gaps && j % 17 == 3 ? u"NaN"_qs : QString::number(b))
                        .toLatin1());
+    }
     return path;
+}
+
+// The matrices of a run of the window's own command, with the parameters as its controls
+// give them on the worker thread.
+bool RunInWindow(Tfm_main& window, TOneDObserver& observer)
+{
+    return RunToEnd(window, [&] {
+        window.StartAnalysis([&observer](TParameterSource& parameters,
+                                         TCommandProgress& progress, const TDataTable& table) {
+            DoTulvo1D(table, parameters, progress, &observer);
+            return TCommandRunner::TCompletion{};
+        });
+    });
 }
 
 class TKeep : public TOneDObserver {
@@ -68,6 +85,9 @@ class TestResultReading : public QObject {
 private slots:
     void init() { Dialogs = {}; }
     void oneDResultHasRulersAndAReadout();
+    void seriesChoicesOfThePageAndTheBatchToolGiveTheSameMatrices_data();
+    void seriesChoicesOfThePageAndTheBatchToolGiveTheSameMatrices();
+    void readoutRecomputesTheSeriesAsTheRunPreparedIt();
     void coneShadesTheEndsOnly();
     void twentyDigitLabelsKeepTheRulersBounded();
     void twoDFramesAreShownWithTheirScales();
@@ -127,6 +147,76 @@ void TestResultReading::oneDResultHasRulersAndAReadout()
     window.ShowResult(QImage(20, 20, QImage::Format_Indexed8));
     QVERIFY(window.Rulers()->Axes().Empty());
     QCOMPARE(window.Rulers()->size(), image->size());
+}
+
+void TestResultReading::seriesChoicesOfThePageAndTheBatchToolGiveTheSameMatrices_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("zeros") << u"cbPadding"_qs << 1 << QStringList{u"--pad"_qs, u"zero"_qs};
+    QTest::newRow("mirror") << u"cbPadding"_qs << 2 << QStringList{u"--pad"_qs, u"mirror"_qs};
+    QTest::newRow("mean") << u"cbDetrend"_qs << 1 << QStringList{u"--detrend"_qs, u"mean"_qs};
+    QTest::newRow("line") << u"cbDetrend"_qs << 2 << QStringList{u"--detrend"_qs, u"linear"_qs};
+    QTest::newRow("interpolated")
+        << u"cbGaps"_qs << 1 << QStringList{u"--gaps"_qs, u"interpolate"_qs};
+}
+
+void TestResultReading::seriesChoicesOfThePageAndTheBatchToolGiveTheSameMatrices()
+{
+    QFETCH(QString, control);
+    QFETCH(int, item);
+    QFETCH(QStringList, options);
+    QTemporaryDir folder;
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder, true)); }));
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    TKeep plain, fromWindow, fromBatch;
+    QVERIFY(RunInWindow(window, plain));
+    window.findChild<QComboBox*>(control)->setCurrentIndex(item);
+    QVERIFY(RunInWindow(window, fromWindow));
+
+    std::vector<std::string> args = {"1d", "series.txt", "-o", "series.png", "--steps",
+                                     std::to_string(kSteps)};
+    for (const QString& option : options)
+        args.push_back(option.toStdString());
+    TFixedParameters batch(ParseCommandLine(args).Params);
+    TQuiet quiet;
+    QVERIFY(DoTulvo1D(window.Table(), batch, quiet, &fromBatch).has_value());
+    QVERIFY(fromWindow.Raw == fromBatch.Raw);
+    QVERIFY(fromWindow.Final == fromBatch.Final);
+    QVERIFY(fromWindow.Raw != plain.Raw); // the choice was made
+}
+
+// The raw value under the pointer is recomputed from the series as the run prepared it:
+// gaps interpolated, line taken off, mirrored.
+void TestResultReading::readoutRecomputesTheSeriesAsTheRunPreparedIt()
+{
+    QTemporaryDir folder;
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder, true)); }));
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    Control<QComboBox>(window, "cbPadding")->setCurrentIndex(pdMirror);
+    Control<QComboBox>(window, "cbDetrend")->setCurrentIndex(dtLinear);
+    Control<QComboBox>(window, "cbGaps")->setCurrentIndex(gfInterpolate);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    TAnalysisParams params;
+    params.Steps = kSteps;
+    params.Padding = pdMirror;
+    params.Detrend = dtLinear;
+    params.Gaps = gfInterpolate;
+    TFixedParameters source(params);
+    TQuiet quiet;
+    TKeep keep;
+    QVERIFY(DoTulvo1D(window.Table(), source, quiet, &keep).has_value());
+    auto* image = Control<TResultImage>(window, "iResult");
+    for (const int sample : {0, 3, 120, kSamples - 1}) {
+        const int series = 1, row = kSteps - 2;
+        emit image->pointerMoved(QPoint(25 + sample, 10 + series * (kSteps + 1) + row));
+        const double raw = keep.Raw[series][static_cast<std::size_t>(row) * kSamples + sample];
+        QCOMPARE(window.StatusText().split(u"  |  "_qs).last(),
+                 u"исх. "_qs + QString::number(raw, 'g', 6));
+    }
 }
 
 void TestResultReading::coneShadesTheEndsOnly()

@@ -107,6 +107,12 @@ TEST_F(CliBatchUse, DataWarningsNameTheFileAndTheSeries)
               std::string::npos)
         << run.Stderr;
     EXPECT_EQ(run.Stderr.find("S1"), std::string::npos);
+    const TOutcome filled = Run("1d '" + gaps + "' -o '" + Path("g.png") +
+                                "' --steps 30 --gaps interpolate --quiet");
+    EXPECT_NE(
+        filled.Stderr.find(head + "column \"S0\": 8 empty cells, filled by interpolation\n"),
+        std::string::npos)
+        << filled.Stderr;
 
     std::ofstream(Path("tiny.txt")) << "N\tA\n1\t1e-300\n2\t0\n3\t-1e-300\n4\t5e-301\n";
     const TOutcome tiny = Run("1d '" + Path("tiny.txt") + "' -o '" + Path("t.png") +

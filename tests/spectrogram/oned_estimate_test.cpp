@@ -34,7 +34,7 @@ TEST(RequireOneDMemory, RefusesARunOverTheBudgetBeforeAnyWork)
     const int steps = 1000, samples = 10000;
     const TDataTable table = MakeTable("N", ckNumber, Counting(samples),
                                        {std::vector<double>(static_cast<std::size_t>(samples), 1)});
-    ASSERT_GT(OneDRunBytes(table, steps), MemoryBudget());
+    ASSERT_GT(OneDRunBytes(table, steps, pdNone), MemoryBudget());
     TAnalysisParams p;
     p.Steps = steps;
     TFixedParameters params(p);
@@ -60,12 +60,12 @@ TEST(RequireOneDMemory, CountsThePowerKeptBesideTheOutput)
     const int steps = 300, samples = 20000;
     const TDataTable table = MakeTable("N", ckNumber, Counting(samples),
                                        {std::vector<double>(static_cast<std::size_t>(samples), 1)});
-    const std::size_t plain = OneDRunBytes(table, steps);
+    const std::size_t plain = OneDRunBytes(table, steps, pdNone);
     const std::size_t matrix = std::size_t{steps} * samples * sizeof(double);
     const std::size_t bits = std::size_t{steps} * ((samples + 63) / 64) * 8;
-    EXPECT_EQ(OneDRunBytes(table, steps, OneDKeepsOf(okLogRealPart, true, false)),
+    EXPECT_EQ(OneDRunBytes(table, steps, pdNone, OneDKeepsOf(okLogRealPart, true, false)),
               plain + matrix + bits);
-    EXPECT_EQ(OneDRunBytes(table, steps, OneDKeepsOf(okPower, true, true)),
+    EXPECT_EQ(OneDRunBytes(table, steps, pdNone, OneDKeepsOf(okPower, true, true)),
               plain + bits + 2 * matrix); // a single series keeps no 16-bit values
     const TMemoryLimit limit(plain + matrix / 2);
     TAnalysisParams p;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // A table with label column `labelName` of `kind` holding `labels`, then one number column per
-// entry of `series` (named S1, S2, ...), each as long as `labels`.
+// entry of `series` (named S1, S2, ...), each as long as `labels`; a NaN is an empty cell.
 TDataTable MakeTable(const std::string& labelName, TColumnKind kind,
                      const std::vector<double>& labels,
                      const std::vector<std::vector<double>>& series);
