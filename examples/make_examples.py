@@ -2,7 +2,8 @@
 """Writes the sample data files of this folder. Run from anywhere; the output is committed.
 
 All values are whole numbers, so the files read the same whatever decimal separator the
-user's regional settings name. daily_weather.txt has day.month.year dates (see README.md).
+user's regional settings name. daily_weather.txt and co2_weekly.txt have day.month.year dates
+(see README.md).
 """
 import datetime
 import math
@@ -53,6 +54,28 @@ def nino3_like(rng):
     return lines
 
 
+def co2_weekly(rng):
+    """A weekly record shaped like the Mauna Loa CO2 series, 1958 to 2001: a rising trend, an
+    annual cycle and a little noise, in hundredths of a ppm, with 59 gaps written NaN (most in
+    runs: 1958-59, 1963-65, 1967, 1984) for the padding, detrending and gap choices."""
+    lines = ["DATE\tCO2x100"]
+    start = datetime.date(1958, 3, 29)
+    weeks = 2285
+    gaps = set()
+    for first, run in ((30, 8), (290, 6), (300, 4), (340, 7), (470, 9), (1355, 10)):
+        gaps.update(range(first, first + run))
+    while len(gaps) < 59:
+        gaps.add(rng.randrange(weeks))
+    for week in range(weeks):
+        date = start + datetime.timedelta(weeks=week)
+        t = week * 7 / 365.25
+        season = 3.0 * math.sin(2 * math.pi * (t - 0.05)) + 0.8 * math.sin(4 * math.pi * t)
+        ppm = 315.7 + 0.75 * t + 0.0125 * t * t + season + rng.gauss(0, 0.3)
+        value = "NaN" if week in gaps else str(round(100 * ppm))
+        lines.append(f"{date:%d.%m.%Y}\t{value}")
+    return lines
+
+
 def signals(rng):
     """Three 2048-sample test signals: a chirp, a tone that changes its period halfway, and
     a wave packet in noise."""
@@ -97,7 +120,8 @@ def texture_png():
 def main():
     rng = random.Random(1)
     for name, lines in (("daily_weather.txt", daily_weather(rng)),
-                        ("signals.txt", signals(rng))):
+                        ("signals.txt", signals(rng)),
+                        ("co2_weekly.txt", co2_weekly(rng))):
         (HERE / name).write_text("\n".join(lines) + "\n", encoding="ascii")
     (HERE / "texture.png").write_bytes(texture_png())
     # A generator of its own, so that the files above stay as they were.
