@@ -12,6 +12,10 @@
 //     normalised and the wavelet scaled to unit energy at every scale, so |W|^2 is sigma^2 P
 //     in the data's units squared.
 // `units` is what one unit of the series as transformed is in the data's units.
+// Rows of a padded series (engine/padding.h) keep the scale of the unpadded transform: W is
+// then N / M times that of the length M (PaddingGain), white noise puts (N / M)^2 E(s) into
+// it, its amplitude factor is AmplitudeFactor(wave, N, units) and its unit-energy factors are
+// those of the length M times M / N.
 
 #include "engine/wavelets1d.h"
 #include "inference/noise_levels.h"

@@ -50,11 +50,13 @@ TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& w
                           double* power)
 {
     const std::vector<double>& scales = *request.Scales;
-    TPowerSetup setup =
-        PreparePower(transformer, wave, series, scales, request.Alpha, request.Level);
+    TPowerSetup setup = PreparePower(transformer, wave, series, scales, request.Alpha,
+                                     request.Level, request.Padding);
+    const std::vector<double> padded = PadSeries(setup.Centred.Values, request.Padding);
     std::vector<TBlockStats> rowStats(scales.size());
     TRowsRequest rows;
-    rows.Series = setup.Centred.Values.data();
+    rows.Series = padded.data();
+    rows.Samples = series.size();
     rows.Scales = &scales;
     rows.Modulus = TRowModulus::Squared;
     rows.RowFactors = &setup.PowerFactors;

@@ -17,6 +17,9 @@ struct TPowerRequest {
     // The background's lag-1 coefficient; NaN: estimated from the series (EstimateAR1).
     double Alpha = std::numeric_limits<double>::quiet_NaN();
     double Level = 0.95; // of the significance levels
+    // What follows the series (its mean removed) in its transform; the transformer is of
+    // PaddedLength(series, Padding), and the rows are cut back to the series' samples.
+    TPadding Padding = pdNone;
     // Told of finished rows and asked whether to stop; may be null.
     TCommandProgress* Progress = nullptr;
 };
@@ -31,9 +34,11 @@ struct TSeriesPower {
     std::vector<double> GlobalThresholds;  // per row: the global spectrum's level
 };
 
-// The power of `series` (the transformer's length) relative to white noise, row by row into
-// `power` (Scales x Len values), and what it is tested against. Rows are shared between the
-// cores. Morlet or the Gaussian difference only; at least four samples.
+// The power of `series` (N values, the transformer of PaddedLength(N, request.Padding))
+// relative to white noise, row by row into `power` (Scales x N values), and what it is tested
+// against. The noise levels are those of the transform actually made, at the padded length.
+// Rows are shared between the cores. Morlet or the Gaussian difference only; at least four
+// samples.
 TSeriesPower AnalysePower(const T1WaveTransformer& transformer, const TWave1D& wave,
                           const std::vector<double>& series, const TPowerRequest& request,
                           double* power);

@@ -4,6 +4,7 @@
 // the variance of the global spectrum is what its degrees of freedom say.
 #include "tests/inference/noise_runs.h"
 
+#include "engine/padding.h"
 #include "engine/scales.h"
 #include "inference/random_series.h"
 
@@ -54,6 +55,35 @@ TEST(Calibration, PointsAboveTheLevelAreFivePercentOfNoise)
         EXPECT_NEAR(above / points, 0.05, 0.008);
         EXPECT_GT(globalAbove / rows, 0.02);
         EXPECT_LT(globalAbove / rows, 0.08);
+    }
+}
+
+// Padded, the transform is longer than the series, and its noise levels are those of the
+// transform made: outside the cone the share of noise above the 95 % level is still 5 %.
+TEST(Calibration, PaddedSeriesKeepTheirLevelsOutsideTheCone)
+{
+    const int n = 1000, series = 100;
+    const std::vector<double> scales = LogScales(64, 2, 24);
+    for (const TPadding padding : {pdZero, pdMirror}) {
+        const T1WaveTransformer transformer(PaddedLength(n, padding));
+        for (const TCalibrationCase& c : kCases) {
+            SCOPED_TRACE(Name(c.Shape) + " alpha " + std::to_string(c.Alpha) + " padding " +
+                         std::to_string(padding));
+            const auto wave = MakeWave(c.Shape);
+            const std::vector<int> reach = ConeReach(c.Shape, scales);
+            TNormalSource source(23);
+            double above = 0, points = 0;
+            for (int i = 0; i < series; ++i) {
+                const TNoiseRun run = RunOnNoise(transformer, *wave, scales, source, c.Alpha,
+                                                 kEstimated, padding, n);
+                for (std::size_t k = 0; k < scales.size(); ++k)
+                    for (int j = reach[k]; j < n - reach[k]; ++j) {
+                        points += 1;
+                        above += run.Power[k * n + j] > run.Result.PointThresholds[k] ? 1 : 0;
+                    }
+            }
+            EXPECT_NEAR(above / points, 0.05, 0.008);
+        }
     }
 }
 

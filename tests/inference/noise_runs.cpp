@@ -20,9 +20,9 @@ std::string Name(const TWaveletShape& s)
 
 TNoiseRun RunOnNoise(const T1WaveTransformer& transformer, const TWave1D& wave,
                      const std::vector<double>& scales, TNormalSource& source, double alpha,
-                     double assumedAlpha)
+                     double assumedAlpha, TPadding padding, std::size_t samples)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
+    const std::size_t n = samples ? samples : static_cast<std::size_t>(transformer.Len());
     std::vector<double> series(n);
     FillAR1(source, alpha, series.data(), n);
     TNoiseRun run;
@@ -30,6 +30,7 @@ TNoiseRun RunOnNoise(const T1WaveTransformer& transformer, const TWave1D& wave,
     TPowerRequest request;
     request.Scales = &scales;
     request.Alpha = assumedAlpha;
+    request.Padding = padding;
     run.Result = AnalysePower(transformer, wave, series, request, run.Power.data());
     return run;
 }

@@ -23,10 +23,11 @@ struct TNoiseRun {
 };
 
 // The power analysis of one AR(1) series of coefficient `alpha` drawn from `source`;
-// `assumedAlpha` NaN: the background estimated from the series.
+// `assumedAlpha` NaN: the background estimated from the series. The series is as long as
+// the transform, or `samples` long and padded to it.
 TNoiseRun RunOnNoise(const T1WaveTransformer& transformer, const TWave1D& wave,
                      const std::vector<double>& scales, TNormalSource& source, double alpha,
-                     double assumedAlpha);
+                     double assumedAlpha, TPadding padding = pdNone, std::size_t samples = 0);
 
 // Per scale, the first sample outside the cone of influence at the series' start; the samples
 // from there to n - 1 - reach are outside it.
