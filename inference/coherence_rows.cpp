@@ -3,6 +3,7 @@
 #include "engine/memory_budget.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -46,14 +47,45 @@ TULVO_WIDE_VECTORS void AddStrided(const TDoubleLanes* from, std::size_t stride,
         to[q] += weight * from[q * stride];
 }
 
-// sum[q] = interior[q] + wa a[q sa] + wb b[q sb]: a window's interior and its two end rows.
-TULVO_WIDE_VECTORS void WindowSum(const TDoubleLanes* interior, const TDoubleLanes* a,
-                                  std::size_t sa, double wa, const TDoubleLanes* b,
-                                  std::size_t sb, double wb, std::size_t count,
-                                  TDoubleLanes* sum)
+// A row of the ring, read every Stride samples, times Weight.
+struct TTerm {
+    const TDoubleLanes* Row;
+    std::size_t Stride;
+    double Weight;
+};
+
+// interior[q] += c1 + c2, the last rows that enter or leave it, and then sum[q] = interior[q]
+// + a + b, the window's two end rows: one pass where three would read the interior. The sums
+// are those of the separate passes, term by term in the same order.
+TULVO_WIDE_VECTORS void MoveAndSum(TDoubleLanes* interior, TTerm c1, TTerm c2, TTerm a, TTerm b,
+                                   std::size_t count, TDoubleLanes* sum)
 {
-    for (std::size_t q = 0; q < count; ++q)
-        sum[q] = interior[q] + wa * a[q * sa] + wb * b[q * sb];
+    for (std::size_t q = 0; q < count; ++q) {
+        const TDoubleLanes moved = interior[q] + c1.Weight * c1.Row[q * c1.Stride] +
+                                   c2.Weight * c2.Row[q * c2.Stride];
+        interior[q] = moved;
+        sum[q] = moved + a.Weight * a.Row[q * a.Stride] + b.Weight * b.Row[q * b.Stride];
+    }
+}
+
+// in[at + i] += x_i psi[i] for i < count, x_i the series' bin k + i; `mirror`: the bin of
+// negative frequency -(k + i), the conjugate of r2c bin k + i's mirror.
+TULVO_WIDE_VECTORS void FoldRun(const TComplex* bins, std::ptrdiff_t k, const double* psi,
+                                std::size_t count, bool mirror, TComplex* in)
+{
+    if (mirror) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const TComplex x = bins[-(k + static_cast<std::ptrdiff_t>(i))];
+            in[i].Re += x.Re * psi[i];
+            in[i].Im -= x.Im * psi[i];
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const TComplex x = bins[k + static_cast<std::ptrdiff_t>(i)];
+        in[i].Re += x.Re * psi[i];
+        in[i].Im += x.Im * psi[i];
+    }
 }
 
 // Zeros at the positions [origin, origin + count) that lie outside the row [0, length).
@@ -135,21 +167,25 @@ void TCoherenceRows::Transform(const TComplex* bins, const TCoherenceRowPlan& ro
     const double* psi = Psi.get();
     // The row's band, folded onto `length` bins: W at samples 0, Step, ... is their inverse
     // FFT. Bins of negative frequency mirror the r2c bins of the real series.
-    std::size_t at = Wrapped(row.BandFirst, length);
-    for (std::ptrdiff_t k = row.BandFirst; k <= row.BandLast; ++k, ++psi) {
-        const TComplex x = k >= 0 ? bins[k] : TComplex{bins[-k].Re, -bins[-k].Im};
-        in[at].Re += x.Re * *psi;
-        in[at].Im += x.Im * *psi;
-        if (++at == length)
-            at = 0;
-    }
+    // Runs of bins that neither cross frequency 0 nor the folded length's end.
+    const auto runs = [&](const std::function<void(std::ptrdiff_t, std::size_t, std::size_t)>& f) {
+        std::size_t at = Wrapped(row.BandFirst, length);
+        for (std::ptrdiff_t k = row.BandFirst; k <= row.BandLast;) {
+            const std::ptrdiff_t end = k < 0 ? std::min<std::ptrdiff_t>(row.BandLast, -1)
+                                             : row.BandLast;
+            const std::size_t count = std::min(static_cast<std::size_t>(end - k + 1), length - at);
+            f(k, at, count);
+            k += static_cast<std::ptrdiff_t>(count);
+            at = (at + count) % length;
+        }
+    };
+    runs([&](std::ptrdiff_t k, std::size_t at, std::size_t count) {
+        FoldRun(bins, k, psi + (k - row.BandFirst), count, k < 0, in + at);
+    });
     P.Backward(row.Step).Execute(in, out);
-    at = Wrapped(row.BandFirst, length);
-    for (std::ptrdiff_t k = row.BandFirst; k <= row.BandLast; ++k) {
-        in[at] = {0.0, 0.0};
-        if (++at == length)
-            at = 0;
-    }
+    runs([&](std::ptrdiff_t, std::size_t at, std::size_t count) {
+        std::fill(in + at, in + at + count, TComplex{0.0, 0.0});
+    });
 }
 
 void TCoherenceRows::SmoothInTime(const TCoherenceRowPlan& row, TDoubleLanes* out)
@@ -257,12 +293,19 @@ void TCoherenceRows::Emit(std::size_t k, TCoherenceSink& sink)
         } else {
             if (InteriorCleared)
                 std::fill(interior + c0, interior + c1, TDoubleLanes{0, 0, 0, 0});
-            for (const auto& [l, weight] : Changes) {
+            // The last two changes go with the sum; a missing one adds nothing.
+            TTerm last[2] = {{a, sa, 0.0}, {a, sa, 0.0}};
+            for (std::size_t i = 0; i < Changes.size(); ++i) {
+                const auto& [l, weight] = Changes[i];
                 const std::size_t ratio = step / StepOf(l);
-                AddStrided(RingRow(l) + c0 * ratio, ratio, c1 - c0, weight, interior + c0);
+                const TTerm term{RingRow(l) + c0 * ratio, ratio, weight};
+                if (i + 2 >= Changes.size())
+                    last[i + 2 - Changes.size()] = term;
+                else
+                    AddStrided(term.Row, ratio, c1 - c0, weight, interior + c0);
             }
-            WindowSum(interior + c0, a, sa, w.FirstWeight, RingRow(w.Last) + c0 * sb, sb,
-                      w.LastWeight, c1 - c0, sum);
+            MoveAndSum(interior + c0, last[0], last[1], {a, sa, w.FirstWeight},
+                       {RingRow(w.Last) + c0 * sb, sb, w.LastWeight}, c1 - c0, sum);
         }
         sink.Smoothed(gridRow, step, c0, sum, c1 - c0);
     }
