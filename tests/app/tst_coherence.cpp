@@ -61,6 +61,15 @@ void TestCoherence::pairFromTheListsGivesTwoBandsWithReadouts()
     QVERIFY(image->Picture().isNull());
 
     Control<QComboBox>(window, "cbWavelet")->setCurrentIndex(wkMorlet);
+    // Esc stops it among the Monte Carlo pairs (the only work it counts), and shows nothing.
+    const QMetaObject::Connection stop = connect(
+        &window.Runner(), &TCommandRunner::workProgress, &window, [&] { window.CancelCommand(); });
+    QVERIFY(RunToEnd(window, [&] { coherence->trigger(); }));
+    disconnect(stop);
+    QVERIFY(image->Picture().isNull());
+    QCOMPARE(window.StatusText(), u"Cancelled"_qs);
+    QCOMPARE(Dialogs.Boxes.size(), 1);
+
     QVERIFY(RunToEnd(window, [&] { coherence->trigger(); }));
     QCOMPARE(Dialogs.Boxes.size(), 1);
     const TResultAxes& axes = window.Rulers()->Axes();
