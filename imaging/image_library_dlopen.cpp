@@ -2,6 +2,7 @@
 
 #include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
+#include "engine/stop_request.h"
 #include "imaging/file_bytes.h"
 #include "imaging/image_formats.h"
 #include "imaging/image_module.h"
@@ -21,6 +22,7 @@ using TAnyFunction = void (*)();
     reinterpret_cast<TAnyFunction>(&CheckedMul),
     reinterpret_cast<TAnyFunction>(&MemoryBudget),
     reinterpret_cast<TAnyFunction>(&RequireMemory),
+    reinterpret_cast<TAnyFunction>(&StopRequest),
     reinterpret_cast<TAnyFunction>(&ForEachRowRange),
     reinterpret_cast<TAnyFunction>(&ReadFileBytes),
     reinterpret_cast<TAnyFunction>(&CoderByExtension),

@@ -1,5 +1,6 @@
 #include "imaging/imagick.h"
 
+#include "engine/stop_request.h"
 #include "imaging/file_replacement.h"
 #include "imaging/image_library.h"
 
@@ -45,6 +46,20 @@ TLibraryStart& LibraryStart()
 
 const TImageLibraryEntries& Library() { return LibraryStart().Started(); }
 
+// A call into the library that a requested stop cut short fails as a stop, not as a damaged
+// picture or an encoding that went wrong.
+template <typename Call>
+auto Stoppable(const Call& call) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const TulvoError&) {
+        if (StopRequest() != 0)
+            throw ECancelled();
+        throw;
+    }
+}
+
 } // namespace
 
 ImagickSession::ImagickSession() = default;
@@ -54,7 +69,8 @@ ImagickSession::~ImagickSession() { LibraryStart().ShutDownIfStarted(); }
 std::optional<GreyImage> ReadGreyImage(std::span<const std::uint8_t> bytes, const std::string& name,
                                        std::size_t bytesPerPixelDownstream)
 {
-    return Library().ReadGreyImage(bytes, name, bytesPerPixelDownstream);
+    return Stoppable(
+        [&] { return Library().ReadGreyImage(bytes, name, bytesPerPixelDownstream); });
 }
 
 std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
@@ -65,7 +81,7 @@ std::optional<TPictureSize> PingPictureSize(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> EncodeBmpAs(std::span<const std::uint8_t> bmpBytes,
                                       const std::string& targetPath)
 {
-    return Library().EncodeBmpAs(bmpBytes, targetPath);
+    return Stoppable([&] { return Library().EncodeBmpAs(bmpBytes, targetPath); });
 }
 
 void WriteBmpAs(const std::vector<std::uint8_t>& bmpBytes, const std::string& targetPath)
@@ -82,5 +98,6 @@ TAssembledFrames AssembleFrames(const std::vector<std::string>& frameFiles,
                                 const std::string& gifPath, const std::string& tiffPath,
                                 const std::function<void()>& checkpoint)
 {
-    return Library().AssembleFrames(frameFiles, gifPath, tiffPath, checkpoint);
+    return Stoppable(
+        [&] { return Library().AssembleFrames(frameFiles, gifPath, tiffPath, checkpoint); });
 }

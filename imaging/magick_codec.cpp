@@ -4,6 +4,7 @@
 #include "imaging/imagick.h"
 #include "imaging/output_formats.h"
 #include "engine/memory_budget.h"
+#include "engine/stop_request.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ bool IsEncodingOf(const Magick::Blob& blob, const std::string& coder)
     return found && *found == coder;
 }
 
+// A stop requested while the library worked cuts its work short, sometimes with no error
+// (a GIF then ends after its first rows): whatever came of it is not used.
+void ThrowIfStopped()
+{
+    if (StopRequest() != 0)
+        throw ECancelled();
+}
+
 } // namespace
 
 std::optional<TPictureSize> PingFirstFrame(const Magick::Blob& blob, const std::string& coder)
@@ -92,6 +101,7 @@ std::optional<Magick::Image> DecodeFirstFrame(const Magick::Blob& blob, const st
 
         Magick::Image image = FirstFrameReader(coder);
         image.read(blob);
+        ThrowIfStopped();
         const TPictureSize decoded = SizeOf(image);
         if (decoded.Width != header->Width || decoded.Height != header->Height)
             return std::nullopt;
@@ -113,8 +123,10 @@ std::vector<std::uint8_t> EncodeFrames(std::vector<Magick::Image>& frames,
         frames.front().magick(coder);
         Magick::writeImages(frames.begin(), frames.end(), &blob, true);
     } catch (const Magick::Exception& failure) {
+        ThrowIfStopped();
         throw EImageError("Cannot write " + what + ": " + failure.what());
     }
+    ThrowIfStopped();
     if (!IsEncodingOf(blob, coder))
         throw EImageError("Cannot write " + what + ": the image library produced no " + coder +
                           " data");

@@ -1,6 +1,7 @@
 #include "imaging/magick_calls.h"
 
 #include "engine/memory_budget.h"
+#include "engine/stop_request.h"
 
 #include <Magick++.h>
 
@@ -14,6 +15,14 @@ void LimitLibraryResources()
     const auto budget = static_cast<MagickLib::magick_int64_t>(MemoryBudget());
     MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, budget);
     MagickLib::SetMagickResourceLimit(MagickLib::DiskResource, 0);
+}
+
+// The library asks this between rows of every picture it reads or writes: a stop requested
+// (a signal to the batch tool) ends a long encoding there instead of at its end.
+MagickPassFail StopWhenAsked(const char*, const MagickLib::magick_int64_t,
+                             const MagickLib::magick_uint64_t, MagickLib::ExceptionInfo*)
+{
+    return StopRequest() != 0 ? MagickFail : MagickPass;
 }
 
 } // namespace
@@ -30,6 +39,7 @@ void magick_calls::Initialize()
     if (failed)
         throw EImageError("The image library could not be initialised: " + reason);
     LimitLibraryResources();
+    MagickLib::SetMonitorHandler(&StopWhenAsked);
 }
 
 void magick_calls::Shutdown() { MagickLib::DestroyMagick(); }

@@ -1,3 +1,4 @@
+#include "engine/stop_request.h"
 #include "imaging/imagick.h"
 
 #include "tests/imaging/palette_bmp.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -124,6 +126,22 @@ TEST(WriteBmpAs, PicturesAtTheFormatsLimitsAreWritten)
 
 // The replacement is the same file to its owner: its permission bits stay, and a symbolic
 // link stays a link with the new picture in its target.
+// A stop requested while the library encodes (a signal to the batch tool) ends the encoding
+// between its rows, as a stop: the target stays as it was.
+TEST(WriteBmpAs, AStopEndsTheEncoding)
+{
+    TTempDir folder;
+    const std::string target = folder.File("result.gif");
+    std::ofstream(target) << "the earlier picture";
+    RequestStop(SIGTERM);
+    EXPECT_THROW(WriteBmpAs(SpectrogramBmp(), target), ECancelled);
+    EXPECT_THROW(EncodeBmpAs(SpectrogramBmp(), target), ECancelled);
+    RequestStop(0);
+    EXPECT_EQ(FileContent(target), "the earlier picture");
+    EXPECT_EQ(NamesIn(folder.Path()), std::set<std::string>{"result.gif"});
+    EXPECT_FALSE(EncodeBmpAs(SpectrogramBmp(), target).empty());
+}
+
 TEST(WriteBmpAs, ReplacementKeepsPermissionsAndLinks)
 {
     namespace fs = std::filesystem;
