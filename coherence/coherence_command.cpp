@@ -80,38 +80,16 @@ std::size_t CoherenceRunBytes(std::size_t samples, int steps)
     return CheckedAdd(CheckedAdd(matrices, work, "coherence"), picture, "coherence");
 }
 
-std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSource& params,
-                                         const TCoherenceChoice& choice,
-                                         TCommandProgress& progress,
-                                         TCoherenceLevelsCache* cache)
-{
-    if (!table.IsOpen() || table.IsEmpty())
-        return std::nullopt;
-    TPairSeries pair = ReadPair(table, choice);
-    const TRunGrid grid = ReadGrid(params);
-    const std::size_t n = static_cast<std::size_t>(table.RowCount());
-    const int steps = static_cast<int>(grid.Scales.size());
-    const std::size_t bytes = CoherenceRunBytes(n, steps);
-    if (bytes > MemoryBudget())
-        throw EOutOfMemory("Not enough memory for the coherence run: " + FormatByteSize(bytes) +
-                           " needed, " + FormatByteSize(MemoryBudget()) + " available");
-    ClearFpFaults();
-    progress.SetStatusText("Coherence : " + pair.NameX + " / " + pair.NameY);
-    progress.ProcessPendingMessages();
-    pair.X = table.ReadColumn(pair.NameX);
-    pair.Y = table.ReadColumn(pair.NameY);
+namespace {
 
-    TCoherenceRun run;
-    run.NameX = pair.NameX;
-    run.NameY = pair.NameY;
-    run.Scales = grid.Scales;
-    run.Samples = n;
-    const std::size_t cells = n * grid.Scales.size();
+// The pair's own rows: coherence, phase and cross power, with what they are tested against.
+void AnalysePair(TCoherenceRun& run, const TPairSeries& pair, const T1WaveTransformer& transformer,
+                 const TMorlet1D& wave, const TCoherenceChoice& choice, TCommandProgress& progress)
+{
+    const std::size_t cells = run.Samples * run.Scales.size();
     run.Coherence.resize(cells);
     run.Phase.resize(cells);
     run.CrossPower.resize(cells);
-    const T1WaveTransformer transformer(static_cast<int>(n));
-    const TMorlet1D wave(grid.K0, grid.Sigma);
     TCoherenceRequest request;
     request.Scales = &run.Scales;
     request.AlphaX = choice.AlphaX;
@@ -120,11 +98,15 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
     request.Progress = &progress;
     run.Result = AnalyseCoherence(transformer, wave, pair.X, pair.Y, request,
                                   run.Coherence.data(), run.Phase.data(), run.CrossPower.data());
-    CheckFpFaults();
+}
 
-    progress.SetStatusText("Monte Carlo : " + std::to_string(choice.Pairs) + " pairs");
-    progress.ProcessPendingMessages();
-    const auto makeLevels = [&] {
+// The Monte Carlo levels of the pair's backgrounds, from the session's cache when it has them.
+std::vector<double> MonteCarloLevels(const TCoherenceRun& run, const TRunGrid& grid,
+                                     const T1WaveTransformer& transformer, const TMorlet1D& wave,
+                                     const TCoherenceChoice& choice, TCommandProgress& progress,
+                                     TCoherenceLevelsCache* cache)
+{
+    const auto make = [&] {
         TMonteCarloRequest mc;
         mc.AlphaX = run.Result.AlphaX;
         mc.AlphaY = run.Result.AlphaY;
@@ -133,19 +115,21 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
         mc.Level = choice.Level;
         mc.Progress = &progress;
         mc.ProgressTotal = static_cast<std::int64_t>(choice.Pairs);
-        return CoherenceLevels(transformer, wave, run.Scales, n, mc);
+        return CoherenceLevels(transformer, wave, run.Scales, run.Samples, mc);
     };
-    run.Levels = cache ? cache->Levels(KeyOf(run.Result, n, grid, choice), makeLevels)
-                       : makeLevels();
-    CheckFpFaults();
+    return cache ? cache->Levels(KeyOf(run.Result, run.Samples, grid, choice), make) : make();
+}
 
+QImage RunPicture(TCoherenceRun& run, const TMorlet1D& wave, const TDataTable& table,
+                  TParameterSource& params)
+{
     for (const double s : run.Scales)
         run.ConeReach.push_back(MorletConeReach(wave, s));
     std::tie(run.LogLo, run.LogHi) =
-        CrossPowerScale(run.CrossPower.data(), run.Scales.size(), n);
+        CrossPowerScale(run.CrossPower.data(), run.Scales.size(), run.Samples);
     TCoherenceBands bands;
-    bands.Steps = steps;
-    bands.Samples = static_cast<int>(n);
+    bands.Steps = static_cast<int>(run.Scales.size());
+    bands.Samples = static_cast<int>(run.Samples);
     bands.CrossPower = run.CrossPower.data();
     bands.Coherence = run.Coherence.data();
     bands.Phase = run.Phase.data();
@@ -155,9 +139,49 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
     bands.LogLo = run.LogLo;
     bands.LogHi = run.LogHi;
     const TPalette64 palette = QuantisedPalette(params.PaletteIndex(), params.NumColors());
-    run.Picture = ComposeCoherencePicture(bands, palette, run.NameX, run.NameY,
-                                          SampleMarks(table, table.CellAsNumber(1, 0),
-                                                      static_cast<int>(n)));
+    return ComposeCoherencePicture(bands, palette, run.NameX, run.NameY,
+                                   SampleMarks(table, table.CellAsNumber(1, 0), bands.Samples));
+}
+
+void RequireCoherenceMemory(std::size_t samples, int steps)
+{
+    const std::size_t bytes = CoherenceRunBytes(samples, steps);
+    if (bytes > MemoryBudget())
+        throw EOutOfMemory("Not enough memory for the coherence run: " + FormatByteSize(bytes) +
+                           " needed, " + FormatByteSize(MemoryBudget()) + " available");
+}
+
+} // namespace
+
+std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSource& params,
+                                         const TCoherenceChoice& choice,
+                                         TCommandProgress& progress,
+                                         TCoherenceLevelsCache* cache)
+{
+    if (!table.IsOpen() || table.IsEmpty())
+        return std::nullopt;
+    TPairSeries pair = ReadPair(table, choice);
+    const TRunGrid grid = ReadGrid(params);
+    TCoherenceRun run;
+    run.NameX = pair.NameX;
+    run.NameY = pair.NameY;
+    run.Scales = grid.Scales;
+    run.Samples = static_cast<std::size_t>(table.RowCount());
+    RequireCoherenceMemory(run.Samples, static_cast<int>(run.Scales.size()));
+    ClearFpFaults();
+    progress.SetStatusText("Coherence : " + pair.NameX + " / " + pair.NameY);
+    progress.ProcessPendingMessages();
+    pair.X = table.ReadColumn(pair.NameX);
+    pair.Y = table.ReadColumn(pair.NameY);
+    const T1WaveTransformer transformer(static_cast<int>(run.Samples));
+    const TMorlet1D wave(grid.K0, grid.Sigma);
+    AnalysePair(run, pair, transformer, wave, choice, progress);
+    CheckFpFaults();
+    progress.SetStatusText("Monte Carlo : " + std::to_string(choice.Pairs) + " pairs");
+    progress.ProcessPendingMessages();
+    run.Levels = MonteCarloLevels(run, grid, transformer, wave, choice, progress, cache);
+    CheckFpFaults();
+    run.Picture = RunPicture(run, wave, table, params);
     progress.SetStatusText("O'k");
     return run;
 }

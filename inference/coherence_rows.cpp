@@ -3,7 +3,6 @@
 #include "engine/memory_budget.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -168,7 +167,7 @@ void TCoherenceRows::Transform(const TComplex* bins, const TCoherenceRowPlan& ro
     // The row's band, folded onto `length` bins: W at samples 0, Step, ... is their inverse
     // FFT. Bins of negative frequency mirror the r2c bins of the real series.
     // Runs of bins that neither cross frequency 0 nor the folded length's end.
-    const auto runs = [&](const std::function<void(std::ptrdiff_t, std::size_t, std::size_t)>& f) {
+    const auto runs = [&](const auto& f) {
         std::size_t at = Wrapped(row.BandFirst, length);
         for (std::ptrdiff_t k = row.BandFirst; k <= row.BandLast;) {
             const std::ptrdiff_t end = k < 0 ? std::min<std::ptrdiff_t>(row.BandLast, -1)
