@@ -5,6 +5,7 @@
 #include "engine/padding.h"
 #include "spectrogram/oned_command.h"
 #include "spectrogram/oned_series.h"
+#include "spectrogram/row_axes.h"
 #include "tests/engine/rows_of.h"
 #include "tests/spectrogram/table_fixture.h"
 
@@ -21,9 +22,17 @@ constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 class TKeepRaw : public TOneDObserver {
 public:
-    std::map<int, std::vector<double>> Raw;
+    std::map<int, std::vector<double>> Raw, Powers, Re, Im;
     void RawCoefficients(int k, const std::vector<double>& c) override { Raw[k] = c; }
     void FinalCoefficients(int, const std::vector<double>&) override {}
+    void Power(int k, const std::vector<double>& p) override { Powers[k] = p; }
+    bool WantsUnitEnergyCoefficients() const override { return true; }
+    void UnitEnergyCoefficients(int k, const std::vector<double>& re,
+                                const std::vector<double>& im) override
+    {
+        Re[k] = re;
+        Im[k] = im;
+    }
 };
 
 TAnalysisParams Params(TWaveletKind wavelet, TDetrend detrend, TGapFill gaps, TPadding padding)
@@ -196,6 +205,65 @@ TEST(SeriesChoices, InterpolatedGapsKeepTheSmallScalePowerOfTheWholeRecord)
                                   Sum(zeros, n, firstSmallRow, 30, from, from + year) / want);
         }
         EXPECT_GT(worstZeros, 100) << "wavelet " << wavelet;
+    }
+}
+
+// Padded, the power analysis keeps its meaning away from the ends: the noise levels are those
+// of the longer transform made, and its rows are cut back. A sine in a little noise reads its
+// amplitude there, its power is the unpadded run's within a per cent, and the transform at
+// unit energy is still the power times the variance of the series as read.
+TEST(SeriesChoices, PaddedPowerAndAmplitudeKeepTheirMeaningAwayFromTheEnds)
+{
+    constexpr int n = 1024, row = 20; // linear scales 60, 58, ..., 2: row 20 is scale 20
+    for (const TWaveletKind wavelet : {wkGaussian, wkMorlet}) {
+        TAnalysisParams p = Params(wavelet, dtNone, gfZero, pdNone);
+        p.StepKind = ssLinear;
+        p.MaxScale = 60;
+        p.MinScale = 2;
+        const double period = FourierPeriod(WaveletShapeOf(p), 20);
+        std::vector<double> series(n);
+        std::uint32_t noise = 3;
+        double mean = 0, variance = 0;
+        for (int j = 0; j < n; ++j) {
+            noise = noise * 1664525u + 1013904223u;
+            series[j] = 2 + 3 * std::cos(2 * kPi * j / period + 0.3) +
+                        0.2 * (std::ldexp(double(noise), -32) - 0.5);
+            mean += series[j] / n;
+        }
+        for (const double v : series)
+            variance += (v - mean) * (v - mean) / (n - 1);
+        const TDataTable table = MakeTable("N", ckNumber, Counting(n), {series});
+        const auto run = [&table](const TAnalysisParams& params, TKeepRaw& keep) {
+            TFixedParameters source(params);
+            TRecordingProgress progress;
+            EXPECT_TRUE(DoTulvo1D(table, source, progress, &keep).has_value());
+        };
+        p.OutputKind = okPower;
+        TKeepRaw plain;
+        run(p, plain);
+        for (const TPadding padding : {pdZero, pdMirror}) {
+            SCOPED_TRACE(testing::Message() << "wavelet " << wavelet << " padding " << padding);
+            p.Padding = padding;
+            p.OutputKind = okPower;
+            TKeepRaw padded;
+            run(p, padded);
+            const std::vector<double>& want = plain.Powers.at(0);
+            const std::vector<double>& got = padded.Powers.at(0);
+            const std::vector<double>& re = padded.Re.at(0);
+            const std::vector<double>& im = padded.Im.at(0);
+            for (int k = 0; k < 30; ++k)
+                for (int j = n / 4; j < 3 * n / 4; j += 3) {
+                    const std::size_t i = static_cast<std::size_t>(k) * n + j;
+                    ASSERT_NEAR(got[i], want[i], 0.01 * (want[i] + 1)) << "row " << k << " " << j;
+                    ASSERT_NEAR(re[i] * re[i] + im[i] * im[i], got[i] * variance,
+                                1e-9 * (1 + got[i] * variance));
+                }
+            p.OutputKind = okAmplitude;
+            TKeepRaw amplitude;
+            run(p, amplitude);
+            for (int j = n / 4; j < 3 * n / 4; j += 5)
+                ASSERT_NEAR(amplitude.Raw.at(0)[row * n + j], 3, 0.15) << "sample " << j;
+        }
     }
 }
 
