@@ -1,6 +1,7 @@
 #include "coherence/coherence_command.h"
 
 #include "coherence/coherence_picture.h"
+#include "data/series_preparation.h"
 #include "engine/errors.h"
 #include "engine/fp_checkpoint.h"
 #include "engine/memory_budget.h"
@@ -171,8 +172,10 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
     ClearFpFaults();
     progress.SetStatusText("Coherence : " + pair.NameX + " / " + pair.NameY);
     progress.ProcessPendingMessages();
-    pair.X = table.ReadColumn(pair.NameX);
-    pair.Y = table.ReadColumn(pair.NameY);
+    // Gaps and trend as for every analysis; the pair is transformed without padding.
+    const TSeriesPreparation preparation(table, params.Gaps(), params.Detrend());
+    pair.X = preparation.Series(table.FindColumn(pair.NameX));
+    pair.Y = preparation.Series(table.FindColumn(pair.NameY));
     const T1WaveTransformer transformer(static_cast<int>(run.Samples));
     const TMorlet1D wave(grid.K0, grid.Sigma);
     AnalysePair(run, pair, transformer, wave, choice, progress);

@@ -1,9 +1,12 @@
 #include "spectrogram/band_run.h"
 
+#include "data/series_preparation.h"
+
 TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
                    const TBandChoice& choice, int samples)
     : Rows_(RowAxes(params, labels)), RulerUnit_(labels.Even ? labels.Step : 1.0),
-      Transformer(samples), Wave(MakeWavelet(WaveletShapeOf(params)))
+      Gaps_(params.Gaps), Detrend_(params.Detrend), Transformer(samples),
+      Wave(MakeWavelet(WaveletShapeOf(params)))
 {
     std::vector<double> scales, periods;
     for (std::size_t k = 0; k < Rows_.size(); ++k) {
@@ -16,9 +19,9 @@ TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
 
 TBandRun::~TBandRun() = default;
 
-std::vector<double> SeriesInDataUnits(const TDataTable& table, int series)
+std::vector<double> TBandRun::SeriesInDataUnits(const TDataTable& table, int series) const
 {
-    return table.ReadColumn(table.ColumnName(series + 1));
+    return TSeriesPreparation(table, Gaps_, Detrend_).Series(series + 1);
 }
 
 TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
@@ -29,6 +32,6 @@ TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
     shown.Rows = band.Band();
     for (int k = 0; k + 1 < table.ColumnCount(); ++k)
         shown.Series.push_back(
-            band.Analyse(SeriesInDataUnits(table, k), wanted, alpha, level, progress));
+            band.Analyse(band.SeriesInDataUnits(table, k), wanted, alpha, level, progress));
     return shown;
 }

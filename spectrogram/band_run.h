@@ -37,18 +37,21 @@ public:
     double RulerPeriod(std::size_t row) const { return Rows_[row].PeriodSamples * RulerUnit_; }
     // What one sample is in the ruler's units: the label step when even, else 1.
     double RulerUnit() const { return RulerUnit_; }
+    // The series of `table` in the data's units, column by column: its gaps filled and its
+    // trend taken off as the run's parameters say (data/series_preparation.h). The band is
+    // transformed without padding.
+    std::vector<double> SeriesInDataUnits(const TDataTable& table, int series) const;
 
 private:
     const std::vector<TRowAxis> Rows_;
     const double RulerUnit_;
+    const TGapFill Gaps_;     // how the series are taken from the table
+    const TDetrend Detrend_;
     const T1WaveTransformer Transformer;
     const std::unique_ptr<TWave1D> Wave;
     std::vector<std::size_t> Band_;
     std::unique_ptr<TBandAnalysis> Analysis;
 };
-
-// The series of `table` in the data's units, column by column (empty cells read as 0).
-std::vector<double> SeriesInDataUnits(const TDataTable& table, int series);
 
 // The band of every series of `table`, each against its own AR(1) background (`alpha`, NaN:
 // estimated), significant at `level`; `progress` hears of the rows and may stop the work.

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -99,6 +100,37 @@ TEST(CoherenceCommand, ASessionMakesTheLevelsOfOneBackgroundOnce)
     EXPECT_EQ(first.Texts.back(), "O'k");
     EXPECT_EQ(a->Picture.size(),
               QSize(300 + kFrameWidth, static_cast<int>(CoherencePictureHeight(30)) + kFrameHeight));
+}
+
+// The pair is taken as every analysis takes its series: Y is X with a few empty cells. Read
+// as 0, each gap is a drop that breaks the pair's common phase at the small scales around it;
+// interpolated, the two stay coherent there.
+TEST(CoherenceCommand, TakesThePairWithItsGapsFilled)
+{
+    constexpr int n = 400;
+    TNormalSource source(6);
+    std::vector<double> x(n);
+    for (int j = 0; j < n; ++j)
+        x[j] = 10 + std::sin(j * 0.7) + 0.3 * source.Normal();
+    std::vector<double> y = x;
+    for (int j = 20; j < n; j += 37)
+        y[j] = std::numeric_limits<double>::quiet_NaN();
+    const TDataTable table = MakeTable("N", ckNumber, Counting(n), {x, y});
+    TCoherenceChoice choice;
+    choice.Pairs = kLeastPairs;
+    double mean[2] = {0, 0};
+    for (const TGapFill gaps : {gfZero, gfInterpolate}) {
+        TAnalysisParams p = MorletParams();
+        p.Gaps = gaps;
+        TFixedParameters params(p);
+        TCountingProgress progress;
+        const auto run = DoCoherence(table, params, choice, progress);
+        ASSERT_TRUE(run);
+        for (std::size_t i = (run->Scales.size() - 5) * n; i < run->Coherence.size(); ++i)
+            mean[gaps] += run->Coherence[i] / (5.0 * n);
+    }
+    EXPECT_GT(mean[gfInterpolate], 0.9); // 0.96 here
+    EXPECT_LT(mean[gfZero], 0.7);        // 0.51 here
 }
 
 // The pixels that arrows may set in the coherence band: within reach of a lattice point
