@@ -6,6 +6,7 @@
 #include "engine/fp_checkpoint.h"
 #include "engine/memory_budget.h"
 #include "engine/parallel_rows.h"
+#include "engine/padding.h"
 #include "engine/scales.h"
 #include "inference/coherence_levels.h"
 #include "picture/palette.h"
@@ -59,13 +60,6 @@ TRunGrid ReadGrid(TParameterSource& params)
     return grid;
 }
 
-TLevelsKey KeyOf(const TCoherenceResult& r, std::size_t n, const TRunGrid& grid,
-                 const TCoherenceChoice& choice)
-{
-    return {r.AlphaX, r.AlphaY, n, n, grid.Scales, grid.K0, grid.Sigma,
-            choice.Pairs, choice.Seed, choice.Level};
-}
-
 } // namespace
 
 std::size_t CoherenceRunBytes(std::size_t samples, int steps)
@@ -85,7 +79,8 @@ namespace {
 
 // The pair's own rows: coherence, phase and cross power, with what they are tested against.
 void AnalysePair(TCoherenceRun& run, const TPairSeries& pair, const T1WaveTransformer& transformer,
-                 const TMorlet1D& wave, const TCoherenceChoice& choice, TCommandProgress& progress)
+                 const TMorlet1D& wave, const TCoherenceChoice& choice, TPadding padding,
+                 TCommandProgress& progress)
 {
     const std::size_t cells = run.Samples * run.Scales.size();
     run.Coherence.resize(cells);
@@ -96,6 +91,7 @@ void AnalysePair(TCoherenceRun& run, const TPairSeries& pair, const T1WaveTransf
     request.AlphaX = choice.AlphaX;
     request.AlphaY = choice.AlphaY;
     request.Level = choice.Level;
+    request.Padding = padding;
     request.Progress = &progress;
     run.Result = AnalyseCoherence(transformer, wave, pair.X, pair.Y, request,
                                   run.Coherence.data(), run.Phase.data(), run.CrossPower.data());
@@ -104,8 +100,8 @@ void AnalysePair(TCoherenceRun& run, const TPairSeries& pair, const T1WaveTransf
 // The Monte Carlo levels of the pair's backgrounds, from the session's cache when it has them.
 std::vector<double> MonteCarloLevels(const TCoherenceRun& run, const TRunGrid& grid,
                                      const T1WaveTransformer& transformer, const TMorlet1D& wave,
-                                     const TCoherenceChoice& choice, TCommandProgress& progress,
-                                     TCoherenceLevelsCache* cache)
+                                     const TCoherenceChoice& choice, TPadding padding,
+                                     TCommandProgress& progress, TCoherenceLevelsCache* cache)
 {
     const auto make = [&] {
         TMonteCarloRequest mc;
@@ -114,11 +110,23 @@ std::vector<double> MonteCarloLevels(const TCoherenceRun& run, const TRunGrid& g
         mc.Pairs = choice.Pairs;
         mc.Seed = choice.Seed;
         mc.Level = choice.Level;
+        mc.Padding = padding;
         mc.Progress = &progress;
         mc.ProgressTotal = static_cast<std::int64_t>(choice.Pairs);
         return CoherenceLevels(transformer, wave, run.Scales, run.Samples, mc);
     };
-    return cache ? cache->Levels(KeyOf(run.Result, run.Samples, grid, choice), make) : make();
+    const TLevelsKey key{run.Result.AlphaX,
+                         run.Result.AlphaY,
+                         run.Samples,
+                         static_cast<std::size_t>(transformer.Len()),
+                         padding,
+                         run.Scales,
+                         grid.K0,
+                         grid.Sigma,
+                         choice.Pairs,
+                         choice.Seed,
+                         choice.Level};
+    return cache ? cache->Levels(key, make) : make();
 }
 
 QImage RunPicture(TCoherenceRun& run, const TMorlet1D& wave, const TDataTable& table,
@@ -172,17 +180,19 @@ std::optional<TCoherenceRun> DoCoherence(const TDataTable& table, TParameterSour
     ClearFpFaults();
     progress.SetStatusText("Coherence : " + pair.NameX + " / " + pair.NameY);
     progress.ProcessPendingMessages();
-    // Gaps and trend as for every analysis; the pair is transformed without padding.
-    const TSeriesPreparation preparation(table, params.Gaps(), params.Detrend());
-    pair.X = preparation.Series(table.FindColumn(pair.NameX));
-    pair.Y = preparation.Series(table.FindColumn(pair.NameY));
-    const T1WaveTransformer transformer(static_cast<int>(run.Samples));
+    // The series as every analysis takes them: their gaps filled and their trend taken off.
+    const TGapFill gaps = params.Gaps();
+    const TSeriesPreparation preparation(table, gaps, params.Detrend());
+    pair.X = preparation.Series(choice.X + 1);
+    pair.Y = preparation.Series(choice.Y + 1);
+    const TPadding padding = params.Padding();
+    const T1WaveTransformer transformer(PaddedLength(static_cast<int>(run.Samples), padding));
     const TMorlet1D wave(grid.K0, grid.Sigma);
-    AnalysePair(run, pair, transformer, wave, choice, progress);
+    AnalysePair(run, pair, transformer, wave, choice, padding, progress);
     CheckFpFaults();
     progress.SetStatusText("Monte Carlo : " + std::to_string(choice.Pairs) + " pairs");
     progress.ProcessPendingMessages();
-    run.Levels = MonteCarloLevels(run, grid, transformer, wave, choice, progress, cache);
+    run.Levels = MonteCarloLevels(run, grid, transformer, wave, choice, padding, progress, cache);
     CheckFpFaults();
     run.Picture = RunPicture(run, wave, table, params);
     progress.SetStatusText("O'k");

@@ -3,6 +3,8 @@
 // same pair of backgrounds (the same coefficients, length, scales, wavelet, pairs, seed and
 // level) costs nothing.
 
+#include "engine/analysis_kinds.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,7 @@
 struct TLevelsKey {
     double AlphaX = 0, AlphaY = 0;
     std::size_t Samples = 0, Length = 0; // the series' and the transform's
+    TPadding Padding = pdNone;
     std::vector<double> Scales;
     double K0 = 0, Sigma = 0;
     std::size_t Pairs = 0;

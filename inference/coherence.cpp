@@ -1,5 +1,6 @@
 #include "inference/coherence.h"
 
+#include "engine/padding.h"
 #include "inference/ar1.h"
 #include "inference/coherence_rows.h"
 #include "inference/cross_significance.h"
@@ -71,8 +72,10 @@ TCoherenceResult AnalyseCoherence(const T1WaveTransformer& transformer, const TM
                                   double* phase, double* crossPower)
 {
     const std::size_t n = x.size();
-    if (y.size() != n || n < 4 || n > static_cast<std::size_t>(transformer.Len()))
-        throw std::invalid_argument("AnalyseCoherence: two series of 4 to Len values");
+    if (y.size() != n || n < 4 ||
+        PaddedLength(static_cast<int>(n), request.Padding) != transformer.Len())
+        throw std::invalid_argument("AnalyseCoherence: two series of 4 values or more, padded "
+                                    "to the transformer's length");
     const std::vector<double>& scales = *request.Scales;
     const TCoherencePlan plan(transformer, wave, scales, n, false);
     const TCenteredSeries cx = Centered(x), cy = Centered(y);
@@ -92,8 +95,8 @@ TCoherenceResult AnalyseCoherence(const T1WaveTransformer& transformer, const TM
     std::vector<double> padded(m);
     ComplexBuffer binsX = AllocateComplex(m / 2 + 1, "the coherence rows");
     ComplexBuffer binsY = AllocateComplex(m / 2 + 1, "the coherence rows");
-    CentredBins(transformer, *work, x.data(), n, padded.data(), binsX.get());
-    CentredBins(transformer, *work, y.data(), n, padded.data(), binsY.get());
+    CentredBins(transformer, *work, x.data(), n, request.Padding, padded.data(), binsX.get());
+    CentredBins(transformer, *work, y.data(), n, request.Padding, padded.data(), binsY.get());
     TMatrixSink sink(plan, std::sqrt(cx.Variance * cy.Variance), coherence, phase, crossPower);
     TCoherenceRows rows(plan);
     rows.Run(binsX.get(), binsY.get(), sink, request.Progress);

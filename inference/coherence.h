@@ -10,6 +10,7 @@
 //     anti-phase, +pi / 2 when X leads Y by a quarter period (Y delayed by L samples against
 //     X has phase 2 pi L / period).
 
+#include "engine/analysis_kinds.h"
 #include "engine/analysis_params.h"
 #include "engine/transformer1d.h"
 #include "inference/noise_levels.h"
@@ -24,6 +25,9 @@ struct TCoherenceRequest {
     double AlphaX = std::numeric_limits<double>::quiet_NaN();
     double AlphaY = std::numeric_limits<double>::quiet_NaN();
     double Level = 0.95; // of the cross power's threshold
+    // How the series are padded (engine/padding.h); the transformer's length must be
+    // PaddedLength of theirs.
+    TPadding Padding = pdNone;
     // Asked whether to stop before every row; may be null.
     TCommandProgress* Progress = nullptr;
 };
@@ -35,8 +39,8 @@ struct TCoherenceResult {
     std::vector<double> CrossThresholds;        // per row: the cross power's level
 };
 
-// The analysis of x and y (the same length, 4 to the transformer's length, more than one
-// value each) into the rows x samples matrices `coherence`, `phase` (radians) and
+// The analysis of x and y (the same length N, at least 4, the transformer's length that of the
+// request's padding) into the rows x samples matrices `coherence`, `phase` (radians) and
 // `crossPower`; any of them may be null. Where a row holds no power (a constant series, a
 // scale the wavelet gives nothing at) the coherence and the phase are 0.
 TCoherenceResult AnalyseCoherence(const T1WaveTransformer& transformer, const TMorlet1D& wave,

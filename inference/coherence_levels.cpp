@@ -1,6 +1,7 @@
 #include "inference/coherence_levels.h"
 
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/vector_clones.h"
 #include "engine/wavelet_periods.h"
@@ -118,8 +119,10 @@ std::vector<double> CoherenceLevels(const T1WaveTransformer& transformer, const 
                                     const std::vector<double>& scales, std::size_t samples,
                                     const TMonteCarloRequest& request)
 {
-    if (request.Pairs == 0 || !(request.Level > 0 && request.Level < 1))
-        throw std::invalid_argument("CoherenceLevels: no pairs, or a level outside (0, 1)");
+    if (request.Pairs == 0 || !(request.Level > 0 && request.Level < 1) ||
+        PaddedLength(static_cast<int>(samples), request.Padding) != transformer.Len())
+        throw std::invalid_argument("CoherenceLevels: no pairs, a level outside (0, 1), or a "
+                                    "transform not of the padded length");
     const TCoherencePlan plan(transformer, wave, scales, samples, request.Decimate);
     std::vector<std::size_t> reach;
     for (const double s : scales)
@@ -143,8 +146,10 @@ std::vector<double> CoherenceLevels(const T1WaveTransformer& transformer, const 
             TNormalSource source(PairSeed(request.Seed, pair));
             FillAR1(source, request.AlphaX, x.data(), samples);
             FillAR1(source, request.AlphaY, y.data(), samples);
-            CentredBins(transformer, *bins, x.data(), samples, padded.data(), binsX.get());
-            CentredBins(transformer, *bins, y.data(), samples, padded.data(), binsY.get());
+            CentredBins(transformer, *bins, x.data(), samples, request.Padding, padded.data(),
+                        binsX.get());
+            CentredBins(transformer, *bins, y.data(), samples, request.Padding, padded.data(),
+                        binsY.get());
             work.Run(binsX.get(), binsY.get(), sink, request.Progress);
             if (request.Progress)
                 request.Progress->WorkDone(1, request.ProgressTotal);

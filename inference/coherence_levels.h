@@ -10,6 +10,7 @@
 // fine bins (integers, summed in any order), so a seed gives the same levels whichever core
 // made which pair.
 
+#include "engine/analysis_kinds.h"
 #include "engine/analysis_params.h"
 #include "engine/transformer1d.h"
 
@@ -25,6 +26,8 @@ struct TMonteCarloRequest {
     // Rows of large scales made at every few samples only (coherence_plan.h); false: at every
     // sample, slower, for the same levels within their Monte Carlo error.
     bool Decimate = true;
+    // The surrogates padded as the series are (the transformer's length that of the padding).
+    TPadding Padding = pdNone;
     // Told of each finished pair (of ProgressTotal) and asked whether to stop before every row
     // of every pair; may be null.
     TCommandProgress* Progress = nullptr;

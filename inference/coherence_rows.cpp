@@ -102,7 +102,8 @@ void ZeroOutside(TDoubleLanes* values, std::ptrdiff_t origin, std::size_t count,
 } // namespace
 
 void CentredBins(const T1WaveTransformer& transformer, T1WaveTransformer::TWorkspace& work,
-                 const double* values, std::size_t n, double* padded, TComplex* bins)
+                 const double* values, std::size_t n, TPadding padding, double* padded,
+                 TComplex* bins)
 {
     double sum = 0;
     for (std::size_t j = 0; j < n; ++j)
@@ -110,7 +111,11 @@ void CentredBins(const T1WaveTransformer& transformer, T1WaveTransformer::TWorks
     const double mean = sum / static_cast<double>(n);
     for (std::size_t j = 0; j < n; ++j)
         padded[j] = values[j] - mean;
-    std::fill(padded + n, padded + transformer.Len(), 0.0);
+    const std::size_t m = static_cast<std::size_t>(transformer.Len());
+    if (padding == pdMirror && m == 2 * n)
+        std::reverse_copy(padded, padded + n, padded + n);
+    else
+        std::fill(padded + n, padded + m, 0.0);
     transformer.SeriesBins(padded, work, bins);
 }
 

@@ -6,6 +6,7 @@
 // samples at a time, so that what one pass writes the next reads from the cache. One object
 // per thread; it allocates nothing after construction.
 
+#include "engine/analysis_kinds.h"
 #include "engine/analysis_params.h"
 #include "engine/vector_clones.h"
 #include "inference/coherence_plan.h"
@@ -31,10 +32,12 @@ public:
                           const TDoubleLanes* values, std::size_t count) = 0;
 };
 
-// The r2c bins (M / 2 + 1) of values[0..n) with their mean removed and zeros after them up to
-// the transformer's length M, into `bins`; `padded` is the caller's buffer of M values.
+// The r2c bins (M / 2 + 1) of values[0..n) with their mean removed and padded up to the
+// transformer's length M as PadSeries pads them (zeros, or the series reversed), into `bins`;
+// `padded` is the caller's buffer of M values.
 void CentredBins(const T1WaveTransformer& transformer, T1WaveTransformer::TWorkspace& work,
-                 const double* values, std::size_t n, double* padded, TComplex* bins);
+                 const double* values, std::size_t n, TPadding padding, double* padded,
+                 TComplex* bins);
 
 class TCoherenceRows {
 public:

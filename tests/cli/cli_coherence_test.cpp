@@ -22,6 +22,7 @@ TEST_F(CliBatchUse, CoherenceWritesItsPictureMatricesAndTables)
     const std::string table = WriteTable("pair.txt", 400, 3);
     const TOutcome run = Run("coherence '" + table + "' --x S2 --y 1 -o '" + Path("c.png") +
                              "' --steps 30 --pairs 100 --seed 5 --ar1 0.2,0.4 --level 90" +
+                             " --pad mirror --detrend linear" +
                              " --coherence '" + Path("r2.npy") + "' --cross-power '" +
                              Path("xp.npy") + "' --phase '" + Path("ph.npy") + "' --spectra '" +
                              Path("s.csv") + "' --scales '" + Path("rows.csv") + "' --axes --coi");

@@ -2,6 +2,7 @@
 // coefficients, the share of samples outside the cone above the 95 % Monte Carlo level of
 // coherence is 5 %, and that above the cross power's threshold too; the Monte Carlo levels are
 // those of their seed, and other seeds differ only by their sampling error.
+#include "engine/padding.h"
 #include "engine/scales.h"
 #include "inference/coherence.h"
 #include "inference/coherence_levels.h"
@@ -22,9 +23,11 @@ const std::vector<double>& Scales()
 }
 
 std::vector<double> Levels(const T1WaveTransformer& transformer, const TMorlet1D& wave,
-                           std::uint64_t seed, std::size_t pairs, bool decimate = true)
+                           std::uint64_t seed, std::size_t pairs, bool decimate = true,
+                           TPadding padding = pdNone)
 {
     TMonteCarloRequest request;
+    request.Padding = padding;
     request.AlphaX = kAlphaX;
     request.AlphaY = kAlphaY;
     request.Pairs = pairs;
@@ -35,11 +38,17 @@ std::vector<double> Levels(const T1WaveTransformer& transformer, const TMorlet1D
 
 TEST(CoherenceCalibration, FivePercentOfNoisePairsLieAboveTheLevels)
 {
-    const T1WaveTransformer transformer(kSamples);
-    for (const auto& [k0, sigma] : {std::pair{6.0, 1.0}, {8.0, 1.3}}) {
-        SCOPED_TRACE("K0 " + std::to_string(k0) + " Sigma " + std::to_string(sigma));
+    struct TCase {
+        double K0, Sigma;
+        TPadding Padding;
+    };
+    for (const TCase& c : {TCase{6, 1, pdNone}, TCase{8, 1.3, pdNone}, TCase{6, 1, pdZero}}) {
+        const auto [k0, sigma, padding] = c;
+        SCOPED_TRACE("K0 " + std::to_string(k0) + " Sigma " + std::to_string(sigma) +
+                     " padding " + std::to_string(padding));
+        const T1WaveTransformer transformer(PaddedLength(kSamples, padding));
         const TMorlet1D wave(k0, sigma);
-        const std::vector<double> levels = Levels(transformer, wave, 1, 400);
+        const std::vector<double> levels = Levels(transformer, wave, 1, 400, true, padding);
         const std::size_t rows = Scales().size();
         TNormalSource source(99);
         std::vector<double> x(kSamples), y(kSamples), coherence(rows * kSamples),
@@ -52,6 +61,7 @@ TEST(CoherenceCalibration, FivePercentOfNoisePairsLieAboveTheLevels)
             request.Scales = &Scales();
             request.AlphaX = kAlphaX;
             request.AlphaY = kAlphaY;
+            request.Padding = padding;
             const TCoherenceResult r = AnalyseCoherence(transformer, wave, x, y, request,
                                                         coherence.data(), nullptr, cross.data());
             for (std::size_t k = 0; k < rows; ++k) {
