@@ -2,14 +2,18 @@
 // the FFT floor (one r2c per series, one c2r per scale row, estimate plans, the machine's
 // cores), the transform alone (WaveletTransform1D in this process) and whole runs of the
 // batch tool to BMP and PNG with their peak memory (a child process each, read by wait4).
+// With --pad the series are padded (the runs' --pad): the floor and the transform are those
+// of the padded length, the rows cut back to the series.
 //
-//     bench_oned_throughput [PATH_TO_tulvo1d-cli] [--repeat N] [--quick]
+//     bench_oned_throughput [PATH_TO_tulvo1d-cli] [--repeat N] [--quick] [--pad zero|mirror]
 //
 // Each time is the median of N runs (default 3); the machine is shared, so read the ratios.
 
 #include "bench/child_run.h"
 #include "bench/timing.h"
 #include "engine/analysis_kinds.h"
+#include "engine/padding.h"
+#include "engine/scales.h"
 #include "engine/transform_rows.h"
 
 #include <algorithm>
@@ -39,6 +43,11 @@ struct TCase {
 };
 
 const TCase kCases[] = {{1, 100000, 1000}, {8, 10000, 300}, {2000, 100, 100}};
+
+TPadding Padding = pdNone; // of every series, as --pad says
+const char* const kPaddingWords[] = {"none", "zero", "mirror"};
+
+int Length(const TCase& c) { return PaddedLength(c.Samples, Padding); }
 
 double SampleValue(int series, int i)
 {
@@ -102,14 +111,14 @@ void OnEveryCore(const std::function<void(int, int)>& work)
 // between the cores.
 double FftFloor(const TCase& c)
 {
-    const TFloorPlans plans(c.Samples);
+    const TFloorPlans plans(Length(c));
     return Seconds([&] {
         OnEveryCore([&](int core, int cores) {
             double* samples = fftw_alloc_real(plans.n);
             fftw_complex* half = fftw_alloc_complex(plans.bins);
             for (int s = core; s < c.Series; s += cores) {
                 for (int j = 0; j < plans.n; ++j)
-                    samples[j] = SampleValue(s, j);
+                    samples[j] = j < c.Samples ? SampleValue(s, j) : 0;
                 fftw_execute_dft_r2c(plans.forward, samples, half);
                 plans.Rows(half, 0, c.Steps, 1);
             }
@@ -122,10 +131,10 @@ double FftFloor(const TCase& c)
 // For one series the c2r rows are split between the cores instead.
 double FftFloorOneSeries(const TCase& c)
 {
-    const TFloorPlans plans(c.Samples);
+    const TFloorPlans plans(Length(c));
     return Seconds([&] {
         for (int j = 0; j < plans.n; ++j)
-            plans.real[j] = SampleValue(0, j);
+            plans.real[j] = j < c.Samples ? SampleValue(0, j) : 0;
         fftw_execute_dft_r2c(plans.forward, plans.real, plans.spectrum);
         OnEveryCore([&](int core, int cores) { plans.Rows(plans.spectrum, core, c.Steps, cores); });
     });
@@ -137,18 +146,24 @@ double TransformAlone(const TCase& c, int wavelet)
         wavelet == wkMorlet ? std::unique_ptr<TWave1D>(std::make_unique<TMorlet1D>(6, 1))
                             : std::unique_ptr<TWave1D>(std::make_unique<TSDog1D>(1.25));
     std::vector<std::vector<double>> series(static_cast<std::size_t>(c.Series));
-    for (int s = 0; s < c.Series; ++s)
+    for (int s = 0; s < c.Series; ++s) {
         for (int j = 0; j < c.Samples; ++j)
             series[s].push_back(0.5 + 0.5 * SampleValue(s, j) / 1.4);
+        series[s] = PadSeries(std::move(series[s]), Padding);
+    }
     // The matrix is allocated once, as a run allocates it: a first run touches its pages.
-    const T1WaveTransformer transformer(c.Samples);
-    std::vector<double> coefs;
-    WaveletTransform1D(transformer, c.Steps, *wave, 100, 1, series[0], true, ssLogarithmic,
-                       false, coefs);
+    const T1WaveTransformer transformer(Length(c));
+    const std::vector<double> scales = ScaleGrid(ssLogarithmic, 100, 1, c.Steps);
+    std::vector<double> coefs(static_cast<std::size_t>(c.Steps) * c.Samples, 1.0);
+    TRowsRequest rows;
+    rows.Samples = static_cast<std::size_t>(c.Samples);
+    rows.Scales = &scales;
+    rows.Coefs = coefs.data();
     return Seconds([&] {
-        for (const std::vector<double>& values : series)
-            WaveletTransform1D(transformer, c.Steps, *wave, 100, 1, values, true,
-                               ssLogarithmic, false, coefs);
+        for (const std::vector<double>& values : series) {
+            rows.Series = values.data();
+            TransformRows(transformer, *wave, rows);
+        }
     });
 }
 
@@ -181,7 +196,8 @@ TChildRun WholeRun(const std::string& cli, const std::string& table, const TCase
     TChildRun last;
     for (int r = 0; r < repeat; ++r) {
         last = RunChild({cli, "1d", table, "-o", output, "--steps", std::to_string(c.Steps),
-                         "--wavelet", wavelet, "--locale", "en_US"},
+                         "--wavelet", wavelet, "--locale", "en_US", "--pad",
+                         kPaddingWords[Padding]},
                         output + ".stderr");
         if (!last.Ok)
             return last;
@@ -213,6 +229,10 @@ int main(int argc, char** argv)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc)
+            Padding = std::strcmp(argv[++i], "mirror") == 0 ? pdMirror
+                      : std::strcmp(argv[i], "zero") == 0   ? pdZero
+                                                            : pdNone;
         else
             cli = argv[i];
     }
@@ -225,8 +245,8 @@ int main(int argc, char** argv)
         RunChild({cli, "1d", tiny, "-o", (folder / "tiny.bmp").string(), "--steps", "30"},
                  (folder / "tiny.stderr").string());
     std::printf("The batch tool's own peak (a 10-sample run): %.0f MiB. Budget: matrix + "
-                "picture + 5 %%. Transform: the matrix already allocated.\n",
-                empty.PeakMiB);
+                "picture + 5 %%. Transform: the matrix already allocated. Padding: %s.\n",
+                empty.PeakMiB, kPaddingWords[Padding]);
     std::printf("%-18s %-7s %8s %17s %17s %17s %10s %10s\n", "case", "wavelet", "floor s",
                 "transform s (x)", "BMP run s (x)", "PNG run s (x)", "peak MiB", "budget");
     for (const TCase& c : kCases) {
