@@ -19,8 +19,7 @@ int MarkIndex(const TPalette64& palette, int level)
         return kWhiteIndex;
     if (level >= 64)
         return kBlackIndex;
-    const TRgb c = palette[static_cast<std::size_t>(level)];
-    return 299 * c.R + 587 * c.G + 114 * c.B < 128000 ? kWhiteIndex : kBlackIndex;
+    return MarkIsWhiteOver(palette[static_cast<std::size_t>(level)]) ? kWhiteIndex : kBlackIndex;
 }
 
 void PaintCrossBand(const TIndexedCanvas& canvas, const TCoherenceBands& b)

@@ -75,6 +75,10 @@ void ColorIndices(const double* x, std::size_t count, std::uint8_t* levels);
 // 64 / count entries takes the colour of its first entry. 24 colours give the 32-colour palette.
 TPalette64 QuantisedPalette(int paletteIndex, int numColorsIndex);
 
+// Whether a mark (a contour, an arrow) drawn over colour `c` is to be white, over a dark
+// colour, rather than black.
+inline bool MarkIsWhiteOver(const TRgb& c) { return 299 * c.R + 587 * c.G + 114 * c.B < 128000; }
+
 // Colour tables for an 8-bit QImage: the 64 levels, or the levels followed by black and white.
 QList<QRgb> MakePalette64(const TPalette64& table);
 QList<QRgb> MakePalette66(const TPalette64& table);

@@ -135,8 +135,9 @@ TPictureSize OneDExportSize(const TDataTable& table, int steps, const TOneDExpor
 {
     TPictureSize size = OneDPictureSize(table, steps);
     if (how.Axes) {
-        size.Width = CheckedAdd(size.Width, kAxesMargins.left() + kAxesMargins.right(), "the picture");
-        size.Height = CheckedAdd(size.Height, kAxesMargins.top() + kAxesMargins.bottom(), "the picture");
+        const QMargins margins = AxesMargins(how.GlobalSpectra);
+        size.Width = CheckedAdd(size.Width, margins.left() + margins.right(), "the picture");
+        size.Height = CheckedAdd(size.Height, margins.top() + margins.bottom(), "the picture");
     }
     return size;
 }
@@ -148,7 +149,7 @@ std::size_t OneDRunAndExportBytes(const TDataTable& table, int steps, TPadding p
     const TPictureSize picture = OneDPictureSize(table, steps);
     const std::size_t pixels = CheckedMul(picture.Width, picture.Height, what);
     std::size_t writing = 0;
-    if (how.Axes || how.Cone) {
+    if (how.FullColour()) {
         // Drawn in 4 bytes a pixel and kept in 3, then encoded from those 3.
         const TPictureSize drawn = OneDExportSize(table, steps, how);
         const std::size_t grown = CheckedMul(drawn.Width, drawn.Height, what);

@@ -52,11 +52,16 @@ void RequireOneDMemory(const TDataTable& table, int steps, TPadding padding,
                        const TOneDKeeps& keeps = {});
 
 // How a 1-D run's picture is written: in the format `Coder` ("PNG", "TIFF", ...), with the
-// rulers around it and/or the cone of influence over it (both make it full colour).
+// rulers around it (and the global spectra beside the bands: the rulers are wider), the cone
+// of influence and/or the significance contour over it (each makes it full colour).
 struct TOneDExport {
     std::string Coder;
     bool Axes = false;
     bool Cone = false;
+    bool Significance = false;
+    bool GlobalSpectra = false;
+
+    bool FullColour() const { return Axes || Cone || Significance; }
 };
 
 // The size of the picture as it is written: OneDPictureSize, grown by the rulers with Axes.

@@ -2,9 +2,11 @@
 
 #include "engine/errors.h"
 #include "engine/memory_budget.h"
+#include "spectrogram/global_spectrum_plot.h"
 #include "spectrogram/legend_values.h"
 #include "spectrogram/power_bands.h"
 #include "spectrogram/ruler_ticks.h"
+#include "spectrogram/significance_overlay.h"
 #include "spectrogram/sample_labels.h"
 
 #include <QPainterPath>
@@ -67,7 +69,8 @@ void DrawRightAligned(QPainter& painter, double x, double y, const QString& text
 // the scale ticks next to the legend's values, the periods further out.
 void PaintScaleRulers(QPainter& painter, const TResultAxes& axes, const TMapping& map)
 {
-    const double axis = map.Target.left() - kScaleAxisOffset;
+    const double axis = map.Target.left() - kScaleAxisOffset -
+                        (HasGlobalSpectra(axes) ? kGlobalPlotRoom : 0);
     const double scaleRight = axis - 6, periodRight = axis - 60;
     const std::vector<TTick> ticks = ScaleTicks(BandScales(axes), axes.StepKind, map.Sy,
                                                 kMinScaleTickGap);
@@ -118,7 +121,8 @@ void PaintLabelRuler(QPainter& painter, const TResultAxes& axes, const TMapping&
 // downwards, the end values moved `inset` screen pixels inwards, and its name written upwards
 // at the left edge.
 void PaintLegend(QPainter& painter, const TMapping& map, double top, double bottom,
-                 const std::vector<TLegendTick>& ticks, const QString& name, double inset = 0)
+                 const std::vector<TLegendTick>& ticks, const QString& name, double nameX,
+                 double inset = 0)
 {
     const QFontMetrics metrics(painter.font());
     const double x = map.Target.left() - 3;
@@ -130,7 +134,7 @@ void PaintLegend(QPainter& painter, const TMapping& map, double top, double bott
     }
     painter.save();
     const QPointF middle = map.At(0, (top + bottom) / 2.0);
-    painter.translate(map.Target.left() - kAxesMargins.left() + 12, middle.y());
+    painter.translate(nameX, middle.y());
     painter.rotate(-90);
     // A band's name is cut to the band's height, so that names of neighbours stay apart.
     const double room = inset > 0 ? map.At(0, bottom).y() - map.At(0, top).y() : 1e9;
@@ -142,6 +146,7 @@ void PaintLegend(QPainter& painter, const TMapping& map, double top, double bott
 void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMapping& map,
                        QSize pictureSize)
 {
+    const double nameX = map.Target.left() - AxesMargins(axes).left() + 12;
     for (int k = 0; k < static_cast<int>(axes.BandLegends.size()); ++k) {
         const TResultAxes::TBandLegend& legend = axes.BandLegends[static_cast<std::size_t>(k)];
         const std::vector<TLegendTick> ticks = {{0.0, Number(legend.Lo)},
@@ -149,7 +154,7 @@ void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMappin
                                                 {1.0, Number(legend.Hi)}};
         // Each band's values stay inside it, clear of the next band's.
         PaintLegend(painter, map, BandRowInPicture(axes.Steps, k, 0),
-                    BandRowInPicture(axes.Steps, k, axes.Steps), ticks, legend.Name,
+                    BandRowInPicture(axes.Steps, k, axes.Steps), ticks, legend.Name, nameX,
                     QFontMetrics(painter.font()).ascent() / 2.0);
     }
     if (!axes.BandLegends.empty())
@@ -158,7 +163,7 @@ void PaintLegendValues(QPainter& painter, const TResultAxes& axes, const TMappin
     const int bottom = height - 10;
     const int top = height - 256 >= 0 ? height - 256 : 10;
     PaintLegend(painter, map, top, bottom, LegendTicks(axes.Scale, (bottom - top) * map.Sy),
-                QuantityName(axes.OutputKind));
+                QuantityName(axes.OutputKind), nameX);
 }
 
 } // namespace
@@ -177,8 +182,11 @@ TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used,
     axes.Labels = LabelValues(table);
     axes.LabelStep = LabelStepOf(axes.Labels, table.ColumnKind(0) == ckDate);
     axes.Rows = RowAxes(used, axes.LabelStep);
-    if (power)
+    if (power) {
         axes.Scale = power->Scale;
+        if (power->Mask)
+            axes.Power = std::make_shared<const TOneDPower>(*power);
+    }
     return axes;
 }
 
@@ -226,6 +234,8 @@ void PaintAxes(QPainter& painter, const TResultAxes& axes, const QRectF& target,
     painter.setFont(font);
     const TMapping map = MappingOf(target, pictureSize);
     PaintScaleRulers(painter, axes, map);
+    const double plotRight = map.Target.left() - kScaleAxisOffset - 8;
+    PaintGlobalSpectra(painter, axes, target, map.Sy, plotRight - kGlobalPlotRoom + 16, plotRight);
     PaintLabelRuler(painter, axes, map);
     PaintLegendValues(painter, axes, map, pictureSize);
     painter.restore();
@@ -261,10 +271,17 @@ void PaintCone(QPainter& painter, const TResultAxes& axes, const QRectF& target,
     painter.restore();
 }
 
-QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,
-                       bool withCone)
+QMargins AxesMargins(bool hasGlobalSpectra)
 {
-    const QMargins margins = withAxes ? kAxesMargins : QMargins();
+    return kAxesMargins + QMargins(hasGlobalSpectra ? kGlobalPlotRoom : 0, 0, 0, 0);
+}
+
+QMargins AxesMargins(const TResultAxes& axes) { return AxesMargins(HasGlobalSpectra(axes)); }
+
+QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,
+                       bool withCone, bool withSignificance)
+{
+    const QMargins margins = withAxes ? AxesMargins(axes) : QMargins();
     const QSize size = picture.size().grownBy(margins);
     RequireMemory(CheckedMul(CheckedMul(static_cast<std::size_t>(size.width()),
                                         static_cast<std::size_t>(size.height()), "the picture"),
@@ -277,6 +294,8 @@ QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool with
     const QRectF target(QPointF(margins.left(), margins.top()), QSizeF(picture.size()));
     QPainter painter(&out);
     painter.drawImage(target.topLeft(), picture);
+    if (withSignificance)
+        PaintSignificance(painter, axes, picture, target);
     if (withCone)
         PaintCone(painter, axes, target, picture.size());
     if (withAxes)

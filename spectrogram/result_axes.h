@@ -12,8 +12,11 @@
 #include <QMargins>
 #include <QPainter>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
+
+struct TOneDPower;
 
 struct TResultAxes {
     int Steps = 0;
@@ -34,12 +37,13 @@ struct TResultAxes {
     };
     std::vector<TBandLegend> BandLegends;
     TColourScale Scale; // of a power or amplitude output; empty for the others
+    // What the run found of its series' power (the significant points, the global spectra,
+    // the backgrounds), or null when it made none.
+    std::shared_ptr<const TOneDPower> Power;
 
     bool Empty() const { return Rows.empty(); }
     int Series() const { return static_cast<int>(Names.size()); }
 };
-
-struct TOneDPower;
 
 // The axes of a run over `table` with the parameters it read, and what it found of the
 // series' power when given.
@@ -48,6 +52,14 @@ TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used,
 
 // The room the rulers take around the picture, in screen pixels.
 inline constexpr QMargins kAxesMargins{150, 32, 12, 40};
+// The room the global spectra take beside the bands, between the legend's values and the
+// scale ruler.
+inline constexpr int kGlobalPlotRoom = 100;
+
+// The room the rulers of `axes` take: kAxesMargins, wider on the left by kGlobalPlotRoom when
+// they have global spectra. `hasGlobalSpectra` says so where the axes are not made yet.
+QMargins AxesMargins(const TResultAxes& axes);
+QMargins AxesMargins(bool hasGlobalSpectra);
 
 // Where the composed picture puts band row j of series k, and sample c.
 inline int BandRowInPicture(int steps, int series, int row) { return 10 + series * (steps + 1) + row; }
@@ -68,6 +80,7 @@ void PaintAxes(QPainter& painter, const TResultAxes& axes, const QRectF& target,
 void PaintCone(QPainter& painter, const TResultAxes& axes, const QRectF& target,
                QSize pictureSize);
 
-// The picture as a 24-bit image, with the rulers around it and/or the cone over it.
+// The picture as a 24-bit image, with the rulers (and the global spectra) around it and/or
+// the cone and the significance contour over it.
 QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,
-                       bool withCone);
+                       bool withCone, bool withSignificance = false);
