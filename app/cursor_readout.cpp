@@ -34,7 +34,6 @@ std::shared_ptr<TOneDReading> ReadingOfRun(const TDataTable& table, const TAnaly
 {
     auto reading = std::make_shared<TOneDReading>();
     reading->Axes = DescribeResult(table, used, &power);
-    reading->Power = std::move(power);
     reading->Used = used;
     reading->Final = std::move(final);
     const TSeriesPreparation preparation(table, used.Gaps, used.Detrend);

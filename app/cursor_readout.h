@@ -23,7 +23,6 @@
 struct TOneDReading {
     TResultAxes Axes;
     TAnalysisParams Used;
-    TOneDPower Power; // what the run found of the series' power
     // The transform's inputs as the run made them (OneDTransformInput), padding included.
     std::vector<std::vector<double>> Series;
     std::vector<std::uint16_t> Final; // series x steps x samples, 0..65535; empty if it did not fit
@@ -58,6 +57,7 @@ class TCursorReadout {
 public:
     void SetReading(std::shared_ptr<const TOneDReading> reading);
     bool Empty() const { return !FReading; }
+    const std::shared_ptr<const TOneDReading>& Reading() const { return FReading; }
     // The text for a pixel of the composed picture; empty off the bands.
     QString TextAt(QPoint pixel);
 

@@ -86,8 +86,10 @@ void TResultImage::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < FPicture.width());
     painter.drawImage(ExposedPart(target, event->rect()), FPicture,
                       ExposedPixels(target, event->rect()));
-    if (FOverlay)
+    if (FOverlay) {
+        painter.setClipRect(event->rect()); // an overlay may draw only what is exposed
         FOverlay(painter, target, FPicture.size());
+    }
 }
 
 void TResultImage::mouseMoveEvent(QMouseEvent* event)

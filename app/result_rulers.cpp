@@ -1,6 +1,7 @@
 #include "app/result_rulers.h"
 
 #include "app/result_image.h"
+#include "spectrogram/significance_overlay.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ TResultRulers::TResultRulers(TResultImage* image, QWidget* parent)
 void TResultRulers::SetAxes(TResultAxes axes)
 {
     FAxes = std::move(axes);
-    SetConeShown(FConeShown);
+    UpdateOverlay();
     Relayout();
     update();
 }
@@ -60,16 +61,25 @@ void TResultRulers::SetBandMarks(TBandMarks marks)
     UpdateOverlay();
 }
 
+void TResultRulers::SetSignificanceShown(bool shown)
+{
+    FSignificanceShown = shown;
+    UpdateOverlay();
+}
+
 void TResultRulers::UpdateOverlay()
 {
     const bool cone = FConeShown && !FAxes.Empty();
+    const bool significance = FSignificanceShown && !FAxes.Empty();
     const bool marks = !FBand.Empty() && (FMarks.Reconstruction || FMarks.Ridge);
-    if (!cone && !marks) {
+    if (!cone && !significance && !marks) {
         FImage->SetOverlay({});
         return;
     }
-    FImage->SetOverlay([this, cone, marks](QPainter& painter, const QRectF& target,
-                                           QSize pictureSize) {
+    FImage->SetOverlay([this, cone, significance, marks](QPainter& painter, const QRectF& target,
+                                                         QSize pictureSize) {
+        if (significance)
+            PaintSignificance(painter, FAxes, FImage->Picture(), target);
         if (cone)
             PaintCone(painter, FAxes, target, pictureSize);
         if (marks)
@@ -148,7 +158,7 @@ bool TResultRulers::eventFilter(QObject* watched, QEvent* event)
 
 QMargins TResultRulers::Margins() const
 {
-    return FAxes.Empty() ? QMargins() : kAxesMargins;
+    return FAxes.Empty() ? QMargins() : AxesMargins(FAxes);
 }
 
 std::function<QImage(const QImage&)> TResultRulers::AnnotatedPictureMaker() const
@@ -156,12 +166,13 @@ std::function<QImage(const QImage&)> TResultRulers::AnnotatedPictureMaker() cons
     if (FAxes.Empty())
         return {};
     const TBandMarks marks = FBand.Empty() ? TBandMarks{} : FMarks;
-    return [axes = FAxes, cone = FConeShown, band = FBand, marks](const QImage& picture) {
-        QImage out = PictureWithAxes(picture, axes, true, cone);
+    return [axes = FAxes, cone = FConeShown, significance = FSignificanceShown, band = FBand,
+            marks](const QImage& picture) {
+        QImage out = PictureWithAxes(picture, axes, true, cone, significance);
         if (marks.Reconstruction || marks.Ridge) {
             QPainter painter(&out);
-            const QRectF target(QPointF(kAxesMargins.left(), kAxesMargins.top()),
-                                QSizeF(picture.size()));
+            const QMargins margins = AxesMargins(axes);
+            const QRectF target(QPointF(margins.left(), margins.top()), QSizeF(picture.size()));
             PaintBandMarks(painter, axes, band, marks, target, picture.size());
         }
         return out;

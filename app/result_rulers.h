@@ -26,13 +26,17 @@ public:
     void SetBand(TBandShown band);
     void SetBandMarks(TBandMarks marks);
     const TBandShown& Band() const { return FBand; }
+    // The significance contour over the bands whose series have their power.
+    void SetSignificanceShown(bool shown);
+    bool SignificanceShown() const { return FSignificanceShown; }
     // Follows the picture control's size (also while hidden, when no resize event comes).
     void Relayout();
     // The room around the picture control: the rulers', or none without axes.
     QMargins Margins() const;
-    // What makes a picture with everything drawn around and on it now (rulers and legend
-    // values, the cone when shown), by the maker the batch tool's --axes and --coi use; it
-    // keeps what it needs, so it can run on another thread. Empty without axes.
+    // What makes a picture with everything drawn around and on it now (rulers, legend values
+    // and global spectra, the cone and the contour when shown), by the maker the batch tool's
+    // --axes, --coi and --signif use; it keeps what it needs, so it can run on another
+    // thread. Empty without axes.
     std::function<QImage(const QImage&)> AnnotatedPictureMaker() const;
 
 signals:
@@ -62,4 +66,5 @@ private:
     TBandMarks FMarks;
     // A drag along the period ruler: its series and the rows it started at and reached.
     int FDragSeries = -1, FDragFrom = -1, FDragTo = -1;
+    bool FSignificanceShown = false;
 };

@@ -16,8 +16,10 @@
 #include "ui_frm_morlet.h"
 #include "ui_tfm_main.h"
 #include "app/user_dialogs.h"
+#include "spectrogram/oned_command.h"
 #include "front/parameter_texts.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <algorithm>
 #include <QDir>
@@ -202,8 +204,12 @@ void Tfm_main::DoTulvo1D()
 {
     if (FRunner.IsRunning() || !WaveletParametersAllowed())
         return;
-    StartAnalysis([this](TParameterSource& parameters, TCommandProgress& progress,
-                         const TDataTable& table) { return RunOneD(parameters, progress, table); });
+    // The contour shown at the start is kept by the run: it makes every series' power.
+    const TOneDOptions options{SignificanceBox()->isChecked()};
+    StartAnalysis([this, options](TParameterSource& parameters, TCommandProgress& progress,
+                                  const TDataTable& table) {
+        return RunOneD(options, parameters, progress, table);
+    });
 }
 
 void Tfm_main::tbTulvo2dClick()

@@ -31,6 +31,7 @@ class TFrameViewer;
 class TResultRulers;
 class TResultZoom;
 struct TFrameSet;
+struct TOneDOptions;
 struct TOneDReading;
 class TDataTable;
 class TfrmGauss;
@@ -78,6 +79,7 @@ public:
     TResultRulers* Rulers() const { return FRulers; }
     TFrameViewer* Frames() const { return FFrames; }
     QCheckBox* ConeBox() const { return FConeBox; }
+    QCheckBox* SignificanceBox() const { return FSignificanceBox; }
 
     // --- parameter rules ---
     void teWaveMaxScaleChange();
@@ -118,8 +120,9 @@ private:
     void SetUpBand();
     // Analyses the band the boxes name over the shown 1-D result, or takes the band away.
     void ComputeBand();
-    TCommandRunner::TCompletion RunOneD(TParameterSource& parameters, TCommandProgress& progress,
-                                        const TDataTable& table);
+    void ShowSignificance(bool shown);
+    TCommandRunner::TCompletion RunOneD(const TOneDOptions& options, TParameterSource& parameters,
+                                        TCommandProgress& progress, const TDataTable& table);
     TCommandRunner::TCompletion RunCoherence(const TCoherenceChoice& choice,
                                              TParameterSource& parameters,
                                              TCommandProgress& progress, const TDataTable& table);
@@ -142,6 +145,7 @@ private:
     TResultZoom* FZoom;
     TFrameViewer* FFrames;
     QCheckBox* FConeBox;
+    QCheckBox* FSignificanceBox;
     QHBoxLayout* FResultBar; // above the picture
     std::unique_ptr<TCursorReadout> FReadout;
     std::shared_ptr<const TCoherenceReading> FCoherenceReading; // while its picture is shown

@@ -49,6 +49,26 @@ private:
     std::vector<QImage> FFrames;
 };
 
+// A run made again: the parameters the first run read, and what it did not read (the
+// background and the level, which only the power needs) as the controls hold them now.
+class TRunAgainParameters : public TParameterSource {
+public:
+    TRunAgainParameters(const TAnalysisParams& used, TParameterSource& controls)
+        : Used(used), Controls(controls)
+    {
+    }
+    double Read(TParamField field) override
+    {
+        if (field == TParamField::Ar1 || field == TParamField::Level)
+            return Controls.Read(field);
+        return FieldValue(Used, field);
+    }
+
+private:
+    TAnalysisParams Used;
+    TParameterSource& Controls;
+};
+
 } // namespace
 
 void Tfm_main::SetUpResultReading()
@@ -62,6 +82,12 @@ void Tfm_main::SetUpResultReading()
     FConeBox->setObjectName(QStringLiteral("cbCone"));
     FConeBox->setToolTip(QStringLiteral("Shade where the ends of the series reach into each band"));
     FConeBox->hide();
+    FSignificanceBox = new QCheckBox(QStringLiteral("Значимость"));
+    FSignificanceBox->setObjectName(QStringLiteral("cbSignificance"));
+    FSignificanceBox->setToolTip(
+        QStringLiteral("Outline where the power lies above its level against the red-noise "
+                       "background (a result made without it is made again)"));
+    FSignificanceBox->hide();
     auto* column = new QWidget;
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,6 +98,7 @@ void Tfm_main::SetUpResultReading()
     FResultBar = new QHBoxLayout;
     FResultBar->setSpacing(8);
     FResultBar->addWidget(FConeBox);
+    FResultBar->addWidget(FSignificanceBox);
     FResultBar->addStretch(1);
     SetUpBand();
     columnLayout->addLayout(FResultBar);
@@ -82,6 +109,7 @@ void Tfm_main::SetUpResultReading()
     ui->resultLayout->addWidget(FFrames, 1);
 
     connect(FConeBox, &QCheckBox::toggled, FRulers, &TResultRulers::SetConeShown);
+    connect(FSignificanceBox, &QCheckBox::toggled, this, &Tfm_main::ShowSignificance);
     connect(ui->iResult, &TResultImage::pointerMoved, this,
             [this](QPoint pixel) { ShowReadout(ReadoutAt(pixel)); });
     connect(ui->iResult, &TResultImage::pointerLeft, this, [this] { ShowReadout({}); });
@@ -100,9 +128,26 @@ void Tfm_main::ShowOneDReading(std::shared_ptr<const TOneDReading> reading)
     FConeBox->setVisible(reading != nullptr);
     FBand->SetShown(reading != nullptr);
     FReading = reading;
+    FSignificanceBox->setVisible(reading != nullptr);
     FReadout->SetReading(std::move(reading));
     // The band the boxes name, over the new result, once the run that brought it has ended.
     QMetaObject::invokeMethod(this, &Tfm_main::ComputeBand, Qt::QueuedConnection);
+}
+
+void Tfm_main::ShowSignificance(bool shown)
+{
+    FRulers->SetSignificanceShown(shown);
+    const std::shared_ptr<const TOneDReading> reading = FReadout->Reading();
+    if (!shown || !reading || reading->Axes.Power || FRunner.IsRunning())
+        return;
+    // The shown result was made without its series' power: it is made again with the
+    // parameters it was made with, keeping the power this time.
+    const TAnalysisParams used = reading->Used;
+    StartAnalysis([this, used](TParameterSource& parameters, TCommandProgress& progress,
+                               const TDataTable& table) {
+        TRunAgainParameters again(used, parameters);
+        return RunOneD(TOneDOptions{true}, again, progress, table);
+    });
 }
 
 void Tfm_main::ShowReadout(const QString& text)
@@ -131,12 +176,13 @@ void Tfm_main::ShowFrames(TFrameSet frames)
     ui->page->setCurrentWidget(ui->tsResult);
 }
 
-TCommandRunner::TCompletion Tfm_main::RunOneD(TParameterSource& parameters,
+TCommandRunner::TCompletion Tfm_main::RunOneD(const TOneDOptions& options,
+                                              TParameterSource& parameters,
                                               TCommandProgress& progress, const TDataTable& table)
 {
     TRecordedParameters used(parameters);
     TReadoutRecorder recorder(table.ColumnCount() - 1);
-    std::optional<TOneDResult> result = OneDAnalysis(table, used, progress, {}, &recorder);
+    std::optional<TOneDResult> result = OneDAnalysis(table, used, progress, options, &recorder);
     if (!result)
         return {};
     std::shared_ptr<const TOneDReading> reading =

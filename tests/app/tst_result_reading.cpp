@@ -3,11 +3,13 @@
 
 #include "tests/app/answering_dialogs.h"
 #include "app/frame_viewer.h"
+#include "app/radio_group.h"
 #include "app/result_image.h"
 #include "app/result_rulers.h"
 #include "cli/cli_options.h"
 #include "engine/wavelet_periods.h"
 #include "spectrogram/oned_command.h"
+#include "spectrogram/power_bands.h"
 #include "tests/app/window_driver.h"
 
 #include <QAction>
@@ -89,6 +91,7 @@ private slots:
     void seriesChoicesOfThePageAndTheBatchToolGiveTheSameMatrices();
     void readoutRecomputesTheSeriesAsTheRunPreparedIt();
     void coneShadesTheEndsOnly();
+    void significanceIsMadeWhenAskedForAndShownBesideTheBands();
     void twentyDigitLabelsKeepTheRulersBounded();
     void twoDFramesAreShownWithTheirScales();
 };
@@ -217,6 +220,38 @@ void TestResultReading::readoutRecomputesTheSeriesAsTheRunPreparedIt()
         QCOMPARE(window.StatusText().split(u"  |  "_qs).last(),
                  u"исх. "_qs + QString::number(raw, 'g', 6));
     }
+}
+
+// «Значимость» over a result made without the power makes it again, keeping the power: the
+// same picture, now with the global spectra beside the bands and the contour over them. The
+// power output keeps it whatever the box says.
+void TestResultReading::significanceIsMadeWhenAskedForAndShownBesideTheBands()
+{
+    QTemporaryDir folder;
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }));
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    auto* image = Control<TResultImage>(window, "iResult");
+    const QImage plain = image->Picture();
+    QVERIFY(!window.Rulers()->Axes().Power);
+    QVERIFY(window.SignificanceBox()->isVisibleTo(&window));
+    QVERIFY(RunToEnd(window, [&] { window.SignificanceBox()->setChecked(true); }));
+    QCOMPARE(image->Picture(), plain);
+    const TResultAxes& axes = window.Rulers()->Axes();
+    QVERIFY(axes.Power && axes.Power->Mask && axes.Power->Has(0) && axes.Power->Has(1));
+    QCOMPARE(window.Rulers()->size(), image->size().grownBy(AxesMargins(true)));
+    QVERIFY(window.Rulers()->SignificanceShown());
+    const QImage annotated = window.Rulers()->AnnotatedPictureMaker()(plain);
+    QCOMPARE(annotated.size(), plain.size().grownBy(AxesMargins(true)));
+    window.SignificanceBox()->setChecked(false); // a view only: nothing runs
+    QVERIFY(!window.Runner().IsRunning());
+    QVERIFY(window.Rulers()->AnnotatedPictureMaker()(plain) != annotated); // no contour
+
+    Control<TRadioGroup>(window, "rg_phase")->setItemIndex(okPower);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QVERIFY(window.Rulers()->Axes().Power && window.Rulers()->Axes().Power->Mask);
+    QCOMPARE(window.Rulers()->Axes().Scale.OutputKind, okPower);
 }
 
 void TestResultReading::coneShadesTheEndsOnly()
