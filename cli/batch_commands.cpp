@@ -142,7 +142,9 @@ namespace {
 // How the job's picture is written.
 TOneDExport ExportOf(const TCliOptions& options, const TBatchJob& job)
 {
-    return {CoderByExtension(job.Picture).value_or(""), options.Axes, options.Cone};
+    const bool power = options.Significance || options.Params.OutputKind == okPower;
+    return {CoderByExtension(job.Picture).value_or(""), options.Axes, options.Cone,
+            options.Significance, options.Axes && power};
 }
 
 std::size_t TwoDEstimate(const TDataTable& table)
@@ -275,7 +277,7 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
             table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
         // The whole run, the picture's writing included, before any work.
         const TAnalysisParams& p = options.Params;
-        const TOneDKeeps keeps = OneDKeepsOf(p.OutputKind, false, false);
+        const TOneDKeeps keeps = OneDKeepsOf(p.OutputKind, options.Significance, false);
         RequireOneDRunAndExport(table, p.Steps, p.Padding, writing, TableBytes(table), keeps);
         const TMemoryGate::TTicket room(
             gate, gate.Reserve(TableBytes(table) +
@@ -288,16 +290,18 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         TCoefficientFiles files(options, table, outputs);
         // Without .npy files no observer: the run then keeps no matrix it does not need.
         const std::optional<TOneDResult> result =
-            OneDAnalysis(table, used, progress, {}, files.Wanted() ? &files : nullptr);
+            OneDAnalysis(table, used, progress, TOneDOptions{options.Significance},
+                         files.Wanted() ? &files : nullptr);
         if (!result)
             return NothingToAnalyse(report);
         progress.CheckCancelled();
-        const bool described = options.Axes || options.Cone || !options.ScalesPath.empty() ||
-                               files.Wanted();
+        const bool described = options.Axes || options.Cone || options.Significance ||
+                               !options.ScalesPath.empty() || files.Wanted();
         const TResultAxes axes =
             described ? DescribeResult(table, used.Seen, &result->Power) : TResultAxes{};
-        if (options.Axes || options.Cone)
-            ExportGraphic(PictureWithAxes(result->Picture, axes, options.Axes, options.Cone),
+        if (options.Axes || options.Cone || options.Significance)
+            ExportGraphic(PictureWithAxes(result->Picture, axes, options.Axes, options.Cone,
+                                          options.Significance),
                           job.Picture, outputs);
         else
             ExportGraphic(result->Picture, job.Picture, outputs);

@@ -171,6 +171,7 @@ bool ParseOneDOption(const std::string& option, TArgs& args, TCliOptions& o)
     else if (option == "--raw-coefs") o.RawCoefsPath = args.ValueOf(option);
     else if (option == "--axes") o.Axes = true;
     else if (option == "--coi") o.Cone = true;
+    else if (option == "--signif") o.Significance = true;
     else return false;
     return true;
 }
@@ -292,10 +293,11 @@ void ValidatePicture(const TCliOptions& o)
     if (!IsPictureFormat(o.Format))
         throw EUsage("--format takes a picture name ending (" + OutputExtensionsText() +
                      " without the point), not \"" + o.Format + "\"");
-    // The rulers and the cone are drawn in full colour, which a GIF cannot hold.
+    // The rulers, the cone and the contour are drawn in full colour, which a GIF cannot hold.
     const std::string format = ManyFiles(o) ? o.Format : Lowered(ExtensionOf(o.Output));
-    if ((o.Axes || o.Cone) && CoderByExtension("x." + format) == "GIF")
-        throw EUsage("--axes and --coi write a full-colour picture, which a GIF cannot hold");
+    if ((o.Axes || o.Cone || o.Significance) && CoderByExtension("x." + format) == "GIF")
+        throw EUsage("--axes, --coi and --signif write a full-colour picture, which a GIF "
+                     "cannot hold");
     if (!ManyFiles(o)) {
         if (o.Output.empty())
             throw EUsage("no output picture (-o FILE, or --out-dir DIR for many files)");
@@ -440,9 +442,9 @@ std::string UsageText()
 {
     return R"(Usage:
   tulvo1d-cli 1d INPUT -o OUTPUT [options] [--steps N] [--scale-weight] [--coefs FILE.npy]
-      [--raw-coefs FILE.npy] [--scales FILE.csv] [--axes] [--coi]
+      [--raw-coefs FILE.npy] [--scales FILE.csv] [--axes] [--coi] [--signif]
   tulvo1d-cli 1d INPUT... --out-dir DIR [--format png|bmp|gif] [options] [--steps N]
-      [--scale-weight] [--axes] [--coi]
+      [--scale-weight] [--axes] [--coi] [--signif]
   tulvo1d-cli 2d INPUT [--out-dir DIR] [options] [--scales FILE.csv]
   tulvo1d-cli 2d INPUT... --out-dir DIR [options]
   tulvo1d-cli coherence INPUT [--x NAME] [--y NAME] -o OUTPUT [--pairs N] [--seed S]
@@ -476,6 +478,9 @@ Options (defaults are the window's):
   --axes                   1d: scale and period rulers, label ruler and legend values
                            around the picture (a full-colour output: not GIF)
   --coi                    1d: the cone of influence shaded over the bands (not GIF)
+  --signif                 1d: the contour of the power above its significance level against
+                           the red-noise background, for any output (not GIF); with --axes
+                           the global wavelet spectrum beside each band
   --band P1:P2|all         1d: a band of periods, in the period ruler's units (label units
                            when the labels are even, else samples), or the whole grid
   --band-power FILE.csv    1d: the band's scale-averaged variance and its significance level

@@ -41,6 +41,7 @@ struct TCliOptions {
     std::string ScalesPath; // a CSV line per band row (1d) or frame (2d)
     bool Axes = false;      // 1d: rulers and legend values around the picture
     bool Cone = false;      // 1d: the cone of influence shaded
+    bool Significance = false; // 1d: the significance contour (every series' power made)
     // 1d: a band of periods (in the period ruler's units) or the whole grid, and its files.
     std::optional<TBandChoice> Band;
     std::string BandPowerPath;   // the scale-averaged variance and its level

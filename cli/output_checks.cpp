@@ -54,5 +54,5 @@ void CheckPictureFitsFormat(const std::string& path, const TDataTable& table, in
         return;
     const TPictureSize size = OneDExportSize(table, steps, how);
     RequireOutputFormat(path, size.Width, size.Height,
-                        how.Axes || how.Cone ? TPixelDepth::FullColour : TPixelDepth::Palette);
+                        how.FullColour() ? TPixelDepth::FullColour : TPixelDepth::Palette);
 }

@@ -100,6 +100,7 @@ TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
         {"2d '" + input + "' --out-dir '" + Path("big_alpha") + "' --alpha 1e10", 0},
         {"1d '" + input + "'" + out + " --axes", 2},
         {"1d '" + input + "'" + out + " --coi", 2},
+        {"1d '" + input + "'" + out + " --signif", 2},
         {"2d '" + input + "' --axes", 2},
         {"1d '" + Path("missing.txt") + "'" + out, 1},
         {"1d '" + input + "' -o '" + Path("no/such/dir/x.gif") + "' --steps 30", 1},
@@ -408,6 +409,33 @@ TEST_F(CliRun, AxesSurroundThePictureAndTheConeShadesOnlyNearTheEnds)
     EXPECT_NE(cone.pixel(middle, top), plain.pixel(middle, top));
     EXPECT_EQ(cone.pixel(middle, bottom), plain.pixel(middle, bottom));
     EXPECT_EQ(cone.pixel(25 + 5, bottom), plain.pixel(25 + 5, bottom));
+}
+
+// The contour lies over the bands only, where the power of a series is above its level; with
+// the rulers the global spectra widen the left margin. The picture underneath is unchanged.
+TEST_F(CliRun, SignificanceContourAndGlobalSpectra)
+{
+    const std::string common = "1d '" + kTwoSines + "' --steps 60 --wavelet morlet -o '";
+    ASSERT_EQ(Run(common + Path("plain.png") + "'").Status, 0);
+    ASSERT_EQ(Run(common + Path("signif.png") + "' --signif").Status, 0);
+    ASSERT_EQ(Run(common + Path("both.png") + "' --signif --axes --ar1 0").Status, 0);
+    const QImage plain(QString::fromStdString(Path("plain.png")));
+    const QImage signif(QString::fromStdString(Path("signif.png")));
+    const QImage both(QString::fromStdString(Path("both.png")));
+    ASSERT_EQ(signif.size(), plain.size());
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (signif.pixel(x, y) != plain.pixel(x, y)) {
+                ++changed;
+                const int offset = y - 10, row = offset % 61;
+                ASSERT_TRUE(x >= 25 && offset >= 0 && offset < 2 * 61 && row < 60)
+                    << "off the bands at " << x << ", " << y;
+                ASSERT_TRUE(signif.pixel(x, y) == qRgb(0, 0, 0) ||
+                            signif.pixel(x, y) == qRgb(255, 255, 255));
+            }
+    EXPECT_GT(changed, 100); // two strong sines stand out of their backgrounds
+    EXPECT_EQ(both.size(), plain.size() + QSize(150 + 100 + 12, 32 + 40));
 }
 
 TEST_F(CliRun, TwoDimensionalScalesListTheFramesWithTheirWavelengths)
