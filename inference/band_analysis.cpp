@@ -1,6 +1,7 @@
 #include "inference/band_analysis.h"
 
 #include "engine/memory_budget.h"
+#include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/row_kernel.h"
 #include "inference/ar1.h"
@@ -65,7 +66,7 @@ void AddRow(const TBandRequest& request, bool realW, std::size_t index, const do
 TBandSums SumRows(const T1WaveTransformer& transformer, const TRowKernel& kernel,
                   const TComplex* bins, const TBandRequest& request)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
+    const std::size_t n = kernel.Kept();
     const std::vector<std::size_t>& rows = *request.Rows;
     const std::size_t chunk = std::min(WorkerSlots(), rows.size());
     RequireMemory(CheckedMul(CheckedMul(2 * chunk, n, "the band's rows"), sizeof(double),
@@ -116,18 +117,19 @@ std::vector<TRidgePoint> RidgePoints(const T1WaveTransformer& transformer, const
                                      const TBandRequest& request, const TBandSums& sums,
                                      double alpha, double variance)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
+    const std::size_t n = sums.Best.size();
+    const std::size_t length = static_cast<std::size_t>(transformer.Len());
     const std::vector<std::size_t>& rows = *request.Rows;
     std::vector<double> scales;
     for (const std::size_t row : rows)
         scales.push_back((*request.Scales)[row]);
     std::vector<double> power =
-        PowerFactors(NoiseLevels(transformer, wave, scales, alpha, n), variance, n);
+        PowerFactors(NoiseLevels(transformer, wave, scales, alpha, n), variance, length);
     // The analytic form of the Gaussian difference carries twice the mean power of its W.
     if (KernelFor(transformer, wave).Even())
         for (double& factor : power)
             factor /= 2;
-    const double amplitude = AmplitudeFactor(wave, n, 1.0);
+    const double amplitude = AmplitudeFactor(wave, length, 1.0);
     std::vector<TRidgePoint> ridge(n);
     for (std::size_t j = 0; j < n; ++j) {
         TRidgePoint& point = ridge[j];
@@ -146,10 +148,11 @@ std::vector<TRidgePoint> RidgePoints(const T1WaveTransformer& transformer, const
 TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wave,
                         const std::vector<double>& series, const TBandRequest& request)
 {
-    const std::size_t n = static_cast<std::size_t>(transformer.Len());
-    if (series.size() != n || n < 4)
-        throw std::invalid_argument("AnalyseBand: the series must be the transform's length");
-    const TRowKernel kernel = KernelFor(transformer, wave);
+    const std::size_t n = series.size();
+    const std::size_t length = static_cast<std::size_t>(transformer.Len());
+    if (n < 4 || static_cast<int>(length) != PaddedLength(static_cast<int>(n), request.Padding))
+        throw std::invalid_argument("AnalyseBand: the transform is not of the padded length");
+    const TRowKernel kernel = KernelFor(transformer, wave, n);
     if (!kernel.Morlet && !kernel.Dog)
         throw std::invalid_argument("AnalyseBand: Morlet or the Gaussian difference only");
     const TCenteredSeries centred = Centered(series);
@@ -161,19 +164,19 @@ TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wav
     TBandSums sums;
     {
         const T1WaveTransformer::WorkspaceHandle work = transformer.TakeWorkspace();
-        transformer.SeriesBins(centred.Values.data(), *work, work->SeriesBins.get());
+        const std::vector<double> padded = PadSeries(centred.Values, request.Padding);
+        transformer.SeriesBins(padded.data(), *work, work->SeriesBins.get());
         sums = SumRows(transformer, kernel, work->SeriesBins.get(), request);
     }
-    const double length = static_cast<double>(n);
+    // The rows are those of the transform made, at its length M, padded or not.
+    const double m = static_cast<double>(length);
     if (request.Reconstruction) {
         CheckLevel(request.Levels.Hermitian.Level);
-        result.Reconstruction =
-            Scaled(sums.Real, 1 / (length * request.Levels.Hermitian.Level));
+        result.Reconstruction = Scaled(sums.Real, 1 / (m * request.Levels.Hermitian.Level));
     }
     if (request.Variance) {
         CheckLevel(request.Levels.Energy.Level);
-        result.BandVariance =
-            Scaled(sums.Energy, 1 / (length * length * request.Levels.Energy.Level));
+        result.BandVariance = Scaled(sums.Energy, 1 / (m * m * request.Levels.Energy.Level));
         result.Noise = BandNoise(transformer, wave, *request.Scales, *request.Rows,
                                  *request.Weights, request.Levels.Energy.Level, result.Alpha);
         result.BandThreshold = BandThreshold(result.Noise, result.Variance, request.Level);
@@ -185,8 +188,8 @@ TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wav
 }
 
 TBandAnalysis::TBandAnalysis(const T1WaveTransformer& transformer, const TWave1D& wave,
-                             std::vector<double> scales)
-    : Transformer(transformer), Wave(wave), Scales_(std::move(scales)),
+                             std::vector<double> scales, TPadding padding)
+    : Transformer(transformer), Wave(wave), Padding(padding), Scales_(std::move(scales)),
       Weights(LogSpacingWeights(Scales_)),
       Levels_(MeasureBandLevels(transformer, wave, Scales_, Weights))
 {
@@ -207,6 +210,7 @@ TBandResult TBandAnalysis::Analyse(const std::vector<std::size_t>& rows,
     request.RidgeMinPower = wanted.RidgeMinPower;
     request.Alpha = alpha;
     request.Level = level;
+    request.Padding = Padding;
     request.Progress = progress;
     return AnalyseBand(Transformer, Wave, series, request);
 }

@@ -35,6 +35,9 @@ struct TBandRequest {
     double Level = 0.95; // of the variance's significance
     // The least power relative to white noise a ridge point has; weaker samples have none.
     double RidgeMinPower = 0;
+    // What follows the series (its mean removed) in its transform; the transformer is of
+    // PaddedLength(series, Padding), and the results keep the series' own samples.
+    TPadding Padding = pdNone;
     // Told of finished rows and asked whether to stop; may be null.
     TCommandProgress* Progress = nullptr;
 };
@@ -59,8 +62,8 @@ struct TBandResult {
     std::vector<TRidgePoint> Ridge;     // one point per sample, when asked for
 };
 
-// The band of `series` (the transformer's length, at least four samples; Morlet or the
-// Gaussian difference). Rows are shared between the cores.
+// The band of `series` (at least four samples; the transformer of PaddedLength(series,
+// request.Padding); Morlet or the Gaussian difference). Rows are shared between the cores.
 TBandResult AnalyseBand(const T1WaveTransformer& transformer, const TWave1D& wave,
                         const std::vector<double>& series, const TBandRequest& request);
 
@@ -76,8 +79,9 @@ struct TBandWanted {
 // once. Keeps references to the transformer and the wavelet, which must outlive it.
 class TBandAnalysis {
 public:
+    // `transformer` of the padded length of the series the bands will be of.
     TBandAnalysis(const T1WaveTransformer& transformer, const TWave1D& wave,
-                  std::vector<double> scales);
+                  std::vector<double> scales, TPadding padding = pdNone);
 
     // The band `rows` of one series against the AR(1) background of `alpha` (NaN:
     // estimated), significant at `level`; `progress` may be null.
@@ -91,6 +95,7 @@ public:
 private:
     const T1WaveTransformer& Transformer;
     const TWave1D& Wave;
+    const TPadding Padding;
     const std::vector<double> Scales_;
     const std::vector<double> Weights;
     const TBandLevels Levels_;

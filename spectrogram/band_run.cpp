@@ -1,11 +1,13 @@
 #include "spectrogram/band_run.h"
 
 #include "data/series_preparation.h"
+#include "engine/padding.h"
 
 TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
                    const TBandChoice& choice, int samples)
     : Rows_(RowAxes(params, labels)), RulerUnit_(labels.Even ? labels.Step : 1.0),
-      Gaps_(params.Gaps), Detrend_(params.Detrend), Transformer(samples),
+      Gaps_(params.Gaps), Detrend_(params.Detrend),
+      Transformer(PaddedLength(samples, params.Padding)),
       Wave(MakeWavelet(WaveletShapeOf(params)))
 {
     std::vector<double> scales, periods;
@@ -14,24 +16,22 @@ TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
         periods.push_back(RulerPeriod(k));
     }
     Band_ = ChosenRows(scales, periods, choice);
-    Analysis = std::make_unique<TBandAnalysis>(Transformer, *Wave, std::move(scales));
+    Analysis = std::make_unique<TBandAnalysis>(Transformer, *Wave, std::move(scales),
+                                               params.Padding);
 }
 
 TBandRun::~TBandRun() = default;
 
-std::vector<double> TBandRun::SeriesInDataUnits(const TDataTable& table, int series) const
-{
-    return TSeriesPreparation(table, Gaps_, Detrend_).Series(series + 1);
-}
 
 TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
                           const TBandWanted& wanted, double alpha, double level,
                           TCommandProgress* progress)
 {
+    const TSeriesPreparation preparation(table, band.Gaps(), band.Detrend());
     TBandShown shown;
     shown.Rows = band.Band();
     for (int k = 0; k + 1 < table.ColumnCount(); ++k)
         shown.Series.push_back(
-            band.Analyse(band.SeriesInDataUnits(table, k), wanted, alpha, level, progress));
+            band.Analyse(preparation.Series(k + 1), wanted, alpha, level, progress));
     return shown;
 }

@@ -22,8 +22,9 @@ public:
              int samples);
     ~TBandRun();
 
-    // Series `values` (the run's length, in the data's units) against the AR(1) background
-    // of `alpha` (NaN: estimated), significant at `level`.
+    // Series `values` (the run's length, in the data's units, prepared as the run prepares
+    // its series) against the AR(1) background of `alpha` (NaN: estimated), significant at
+    // `level`.
     TBandResult Analyse(const std::vector<double>& values, const TBandWanted& wanted,
                         double alpha, double level, TCommandProgress* progress) const
     {
@@ -37,15 +38,14 @@ public:
     double RulerPeriod(std::size_t row) const { return Rows_[row].PeriodSamples * RulerUnit_; }
     // What one sample is in the ruler's units: the label step when even, else 1.
     double RulerUnit() const { return RulerUnit_; }
-    // The series of `table` in the data's units, column by column: its gaps filled and its
-    // trend taken off as the run's parameters say (data/series_preparation.h). The band is
-    // transformed without padding.
-    std::vector<double> SeriesInDataUnits(const TDataTable& table, int series) const;
+    // How the run fills the gaps of its series and takes their trend off.
+    TGapFill Gaps() const { return Gaps_; }
+    TDetrend Detrend() const { return Detrend_; }
 
 private:
     const std::vector<TRowAxis> Rows_;
     const double RulerUnit_;
-    const TGapFill Gaps_;     // how the series are taken from the table
+    const TGapFill Gaps_;
     const TDetrend Detrend_;
     const T1WaveTransformer Transformer;
     const std::unique_ptr<TWave1D> Wave;
@@ -53,7 +53,8 @@ private:
     std::unique_ptr<TBandAnalysis> Analysis;
 };
 
-// The band of every series of `table`, each against its own AR(1) background (`alpha`, NaN:
+// The band of every series of `table` (in the data's units, its gaps and trend as the run
+// prepares them), each against its own AR(1) background (`alpha`, NaN:
 // estimated), significant at `level`; `progress` hears of the rows and may stop the work.
 TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,
                           const TBandWanted& wanted, double alpha, double level,

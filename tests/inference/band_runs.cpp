@@ -1,13 +1,14 @@
 #include "tests/inference/band_runs.h"
 
+#include "engine/padding.h"
 #include "inference/period_band.h"
 
 #include <cmath>
 
 TBandSetup::TBandSetup(const TWaveletShape& shape, const std::vector<double>& scales,
-                       int length)
-    : Scales(scales), Shape(shape), Transformer(length), Wave(MakeWavelet(shape)),
-      Analysis(Transformer, *Wave, scales)
+                       int length, TPadding padding)
+    : Scales(scales), Shape(shape), Transformer(PaddedLength(length, padding)),
+      Wave(MakeWavelet(shape)), Analysis(Transformer, *Wave, scales, padding)
 {
 }
 

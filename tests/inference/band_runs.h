@@ -12,7 +12,9 @@
 // number of series.
 class TBandSetup {
 public:
-    TBandSetup(const TWaveletShape& shape, const std::vector<double>& scales, int length);
+    // For series of `length` samples, padded as `padding` says.
+    TBandSetup(const TWaveletShape& shape, const std::vector<double>& scales, int length,
+               TPadding padding = pdNone);
 
     TBandResult Run(const std::vector<std::size_t>& rows, const std::vector<double>& series,
                     const TBandWanted& wanted, double alpha = kEstimated) const;

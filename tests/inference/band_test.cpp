@@ -64,6 +64,7 @@ struct TReconstructionCase {
     double ShortPeriod, LongPeriod; // of the two sines
     double BandWidth; // the band runs from the long period over this to it times this
     double WholeTolerance, BandTolerance;
+    TPadding Padding = pdNone;
 };
 
 // Sines well inside each grid (for the Gaussian difference, whose response reaches far
@@ -77,6 +78,11 @@ const TReconstructionCase kReconstructionCases[] = {
     {{wkGaussian, 1.25, 0, 0}, ssLogarithmic, 1000, 100, 120, 1200, 3, 0.003, 0.12},
     {{wkGaussian, 1.25, 0, 0}, ssLinear, 1000, 400, 120, 1200, 3, 0.012, 0.12},
     {{wkGaussian, 1.25, 0, 0}, ssQuadratic, 1000, 100, 120, 1200, 3, 0.003, 0.12},
+    // A padded series: the transform is longer, the results keep the series' samples (a
+    // mirrored sine is no sine in the longer transform: a little of it leaks towards the
+    // grid's ends).
+    {{wkMorlet, 0, 6, 1}, ssLogarithmic, 100, 100, 12, 40, 1.8, 0.001, 0.02, pdZero},
+    {{wkGaussian, 1.25, 0, 0}, ssLogarithmic, 1000, 100, 120, 1200, 3, 0.006, 0.12, pdMirror},
 };
 
 TEST(BandReconstruction, WholeGridGivesTheSeriesBackAndABandItsOwnSine)
@@ -85,12 +91,13 @@ TEST(BandReconstruction, WholeGridGivesTheSeriesBackAndABandItsOwnSine)
     TBandWanted ask;
     ask.Reconstruction = true;
     for (const TReconstructionCase& c : kReconstructionCases) {
-        SCOPED_TRACE(Name(c.Shape) + " step kind " + std::to_string(c.StepKind));
+        SCOPED_TRACE(Name(c.Shape) + " step kind " + std::to_string(c.StepKind) + " padding " +
+                     std::to_string(c.Padding));
         const std::vector<double> scales = ScaleGrid(c.StepKind, c.MaxScale, 1, c.Steps);
         const std::vector<double> shortSine = Sine(n, c.ShortPeriod, 1.0, 0.3);
         const std::vector<double> longSine = Sine(n, c.LongPeriod, 0.7, 1.0);
         const std::vector<double> x = Sum(shortSine, longSine);
-        const TBandSetup setup(c.Shape, scales, n);
+        const TBandSetup setup(c.Shape, scales, n, c.Padding);
         const TBandResult whole = setup.Run(WholeGridRows(scales), x, ask);
         const int margin = static_cast<int>(ConeOfInfluence(c.Shape, c.MaxScale));
         EXPECT_LT(RelativeRmsError(whole.Reconstruction, x, margin), c.WholeTolerance);

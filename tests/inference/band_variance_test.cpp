@@ -109,16 +109,18 @@ TEST(BandVariance, NoiseSumsAreThoseOverEveryBin)
 TEST(BandVariance, SamplesAboveTheLevelAreFivePercentOfNoise)
 {
     // The background estimated from each series, as a user's run does; samples within the
-    // cone of the band's largest scale left out.
+    // cone of the band's largest scale left out; unpadded and padded with zeros.
     const int n = 1024, series = 100;
     for (const TWaveletShape& shape : kShapes) {
-        const TBandSetup setup(shape, LogScales(64, 1, 60), n);
+      for (const TPadding padding : {pdNone, pdZero}) {
+        const TBandSetup setup(shape, LogScales(64, 1, 60), n, padding);
         const double shortest = FourierPeriod(shape, 1);
         const std::vector<std::size_t> rows = setup.Band(4 * shortest, 16 * shortest);
         const int reach =
             static_cast<int>(std::ceil(ConeOfInfluence(shape, setup.Scales[rows[0]])));
         for (const double alpha : {0.0, 0.7}) {
-            SCOPED_TRACE(Name(shape) + " alpha " + std::to_string(alpha));
+            SCOPED_TRACE(Name(shape) + " alpha " + std::to_string(alpha) + " padding " +
+                         std::to_string(padding));
             TNormalSource source(41);
             std::vector<double> x(n);
             TBandWanted ask;
@@ -135,6 +137,7 @@ TEST(BandVariance, SamplesAboveTheLevelAreFivePercentOfNoise)
             EXPECT_GT(above / samples, 0.03);
             EXPECT_LT(above / samples, 0.07);
         }
+      }
     }
 }
 
