@@ -100,10 +100,14 @@ public:
             static_cast<std::size_t>(table.ColumnCount() - 1),
             static_cast<std::size_t>(options.Params.Steps),
             static_cast<std::size_t>(table.RowCount())};
-        if (!options.RawCoefsPath.empty())
-            raw_ = std::make_unique<TNpyWriter>(outputs, options.RawCoefsPath, shape);
-        if (!options.CoefsPath.empty())
-            final_ = std::make_unique<TNpyWriter>(outputs, options.CoefsPath, shape);
+        const auto writer = [&](const std::string& path, TNpyType type = TNpyType::Float64) {
+            return path.empty() ? nullptr
+                                : std::make_unique<TNpyWriter>(outputs, path, shape, type);
+        };
+        raw_ = writer(options.RawCoefsPath);
+        final_ = writer(options.CoefsPath);
+        power_ = writer(options.PowerPath);
+        complex_ = writer(options.ComplexCoefsPath, TNpyType::Complex128);
     }
     void RawCoefficients(int, const std::vector<double>& coefs) override
     {
@@ -115,18 +119,27 @@ public:
         if (final_)
             final_->Append(coefs);
     }
-    bool Wanted() const { return raw_ || final_; }
+    void Power(int, const std::vector<double>& power) override
+    {
+        if (power_)
+            power_->Append(power);
+    }
+    bool WantsUnitEnergyCoefficients() const override { return complex_ != nullptr; }
+    void UnitEnergyCoefficients(int, const std::vector<double>& re,
+                                const std::vector<double>& im) override
+    {
+        complex_->AppendComplex(re, im);
+    }
+    bool Wanted() const { return raw_ || final_ || power_ || complex_; }
     void Finish()
     {
-        if (raw_)
-            raw_->Finish();
-        if (final_)
-            final_->Finish();
+        for (const std::unique_ptr<TNpyWriter>* file : {&raw_, &final_, &power_, &complex_})
+            if (*file)
+                (*file)->Finish();
     }
 
 private:
-    std::unique_ptr<TNpyWriter> raw_;
-    std::unique_ptr<TNpyWriter> final_;
+    std::unique_ptr<TNpyWriter> raw_, final_, power_, complex_;
 };
 
 } // namespace
@@ -161,7 +174,10 @@ void AddOneDScaleFiles(const TCliOptions& options, const TResultAxes& axes, TOut
         scales.push_back(row.Scale);
     if (!options.ScalesPath.empty())
         AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows));
-    for (const std::string& matrix : {options.CoefsPath, options.RawCoefsPath})
+    if (!options.OneDSpectraPath.empty() && axes.Power)
+        AddTextFile(outputs, options.OneDSpectraPath, OneDSpectraCsv(axes.Rows, *axes.Power));
+    for (const std::string& matrix : {options.CoefsPath, options.RawCoefsPath, options.PowerPath,
+                                      options.ComplexCoefsPath})
         if (!matrix.empty())
             AddScalesNpy(outputs, ScalesNpyPath(matrix), scales);
 }
@@ -277,7 +293,8 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
             table.RowCount() >= kMinSeriesSamples ? ChosenBand(options, table) : nullptr;
         // The whole run, the picture's writing included, before any work.
         const TAnalysisParams& p = options.Params;
-        const TOneDKeeps keeps = OneDKeepsOf(p.OutputKind, options.Significance, false);
+        const TOneDKeeps keeps =
+            OneDKeepsOf(p.OutputKind, PowerWanted(options), !options.ComplexCoefsPath.empty());
         RequireOneDRunAndExport(table, p.Steps, p.Padding, writing, TableBytes(table), keeps);
         const TMemoryGate::TTicket room(
             gate, gate.Reserve(TableBytes(table) +
@@ -290,12 +307,12 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
         TCoefficientFiles files(options, table, outputs);
         // Without .npy files no observer: the run then keeps no matrix it does not need.
         const std::optional<TOneDResult> result =
-            OneDAnalysis(table, used, progress, TOneDOptions{options.Significance},
+            OneDAnalysis(table, used, progress, TOneDOptions{PowerWanted(options)},
                          files.Wanted() ? &files : nullptr);
         if (!result)
             return NothingToAnalyse(report);
         progress.CheckCancelled();
-        const bool described = options.Axes || options.Cone || options.Significance ||
+        const bool described = options.Axes || options.Cone || PowerWanted(options) ||
                                !options.ScalesPath.empty() || files.Wanted();
         const TResultAxes axes =
             described ? DescribeResult(table, used.Seen, &result->Power) : TResultAxes{};
@@ -355,7 +372,8 @@ int RunOneD(const TCliOptions& options)
         job.Input,
         [&] {
             for (const std::string& path :
-                 {options.Output, options.CoefsPath, options.RawCoefsPath, options.ScalesPath,
+                 {options.Output, options.CoefsPath, options.RawCoefsPath, options.PowerPath,
+                  options.ComplexCoefsPath, options.OneDSpectraPath, options.ScalesPath,
                   options.BandPowerPath, options.ReconstructPath, options.RidgePath})
                 if (!path.empty())
                     CheckFileCanBeWritten(path);

@@ -169,6 +169,9 @@ bool ParseOneDOption(const std::string& option, TArgs& args, TCliOptions& o)
     if (option == "-o") o.Output = args.ValueOf(option);
     else if (option == "--coefs") o.CoefsPath = args.ValueOf(option);
     else if (option == "--raw-coefs") o.RawCoefsPath = args.ValueOf(option);
+    else if (option == "--power") o.PowerPath = args.ValueOf(option);
+    else if (option == "--complex-coefs") o.ComplexCoefsPath = args.ValueOf(option);
+    else if (option == "--spectra") o.OneDSpectraPath = args.ValueOf(option);
     else if (option == "--axes") o.Axes = true;
     else if (option == "--coi") o.Cone = true;
     else if (option == "--signif") o.Significance = true;
@@ -313,8 +316,12 @@ void ValidateOneD(const TCliOptions& o)
 {
     ValidateBand(o);
     ValidatePicture(o);
-    if (ManyFiles(o) && (!o.CoefsPath.empty() || !o.RawCoefsPath.empty() || !o.ScalesPath.empty()))
-        throw EUsage("--coefs, --raw-coefs and --scales take a single input file");
+    const bool files = !o.CoefsPath.empty() || !o.RawCoefsPath.empty() ||
+                       !o.ScalesPath.empty() || !o.PowerPath.empty() ||
+                       !o.ComplexCoefsPath.empty() || !o.OneDSpectraPath.empty();
+    if (ManyFiles(o) && files)
+        throw EUsage("--coefs, --raw-coefs, --power, --complex-coefs, --spectra and --scales "
+                     "take a single input file");
 }
 
 void ValidateCoherence(const TCliOptions& o)
@@ -348,6 +355,12 @@ void Validate(const TCliOptions& o)
 }
 
 } // namespace
+
+bool PowerWanted(const TCliOptions& options)
+{
+    return options.Significance || !options.PowerPath.empty() ||
+           !options.ComplexCoefsPath.empty() || !options.OneDSpectraPath.empty();
+}
 
 bool ManyFiles(const TCliOptions& options)
 {
@@ -442,7 +455,8 @@ std::string UsageText()
 {
     return R"(Usage:
   tulvo1d-cli 1d INPUT -o OUTPUT [options] [--steps N] [--scale-weight] [--coefs FILE.npy]
-      [--raw-coefs FILE.npy] [--scales FILE.csv] [--axes] [--coi] [--signif]
+      [--raw-coefs FILE.npy] [--power FILE.npy] [--complex-coefs FILE.npy]
+      [--spectra FILE.csv] [--scales FILE.csv] [--axes] [--coi] [--signif]
   tulvo1d-cli 1d INPUT... --out-dir DIR [--format png|bmp|gif] [options] [--steps N]
       [--scale-weight] [--axes] [--coi] [--signif]
   tulvo1d-cli 2d INPUT [--out-dir DIR] [options] [--scales FILE.csv]
@@ -471,7 +485,13 @@ Options (defaults are the window's):
   --quiet, -q              no progress (warnings and errors are still written)
   --coefs FILE.npy         1d: the normalised matrices, float64 (series, steps, samples)
   --raw-coefs FILE.npy     1d: the transform's matrices, same shape
+  --power FILE.npy         1d: the power relative to white noise, same shape
+  --complex-coefs FILE.npy 1d: the transform in the data's units at unit energy, complex128,
+                           same shape: |W|^2 is the power times the series' variance
                            (each with its scale vector beside it, FILE.scales.npy)
+  --spectra FILE.csv       1d: a line per series and row: scale, periods, the red-noise
+                           coefficient, the background, the point's threshold, the global
+                           spectrum, its threshold and its degrees of freedom
   --scales FILE.csv        a line per band row, top to bottom: row, scale, period in samples
                            and in label units (empty when the labels are uneven), cone
                            half-width in samples; 2d: a line per frame with its wavelength

@@ -38,6 +38,9 @@ struct TCliOptions {
     std::string Locale;    // regional format of INPUT; empty: the system's
     std::string CoefsPath; // 1d: matrices after normalisation and contrast (.npy)
     std::string RawCoefsPath;
+    std::string PowerPath;        // 1d: the power relative to white noise (.npy)
+    std::string ComplexCoefsPath; // 1d: the transform at unit energy in the data's units
+    std::string OneDSpectraPath;  // 1d: per series and row, the background and the levels
     std::string ScalesPath; // a CSV line per band row (1d) or frame (2d)
     bool Axes = false;      // 1d: rulers and legend values around the picture
     bool Cone = false;      // 1d: the cone of influence shaded
@@ -52,6 +55,9 @@ struct TCliOptions {
     TAnalysisParams Params;
     TCliCoherence Coherence;
 };
+
+// Whether a 1d run is to make every series' power: for the contour or for a file of it.
+bool PowerWanted(const TCliOptions& options);
 
 // A run over a list of files into a folder, one result per input.
 bool ManyFiles(const TCliOptions& options);

@@ -1,6 +1,7 @@
 #include "cli/scales_csv.h"
 
 #include "cli/npy_writer.h"
+#include "spectrogram/power_bands.h"
 
 #include "imaging/output_set.h"
 
@@ -23,6 +24,26 @@ std::string OneDScalesCsv(const std::vector<TRowAxis>& rows)
         text += std::to_string(i) + "," + CsvNumber(rows[i].Scale) + "," +
                 CsvNumber(rows[i].PeriodSamples) + "," + CsvNumber(rows[i].PeriodLabel) + "," +
                 CsvNumber(rows[i].CoiSamples) + "\n";
+    return text;
+}
+
+std::string OneDSpectraCsv(const std::vector<TRowAxis>& rows, const TOneDPower& power)
+{
+    std::string text = "series,row,scale,period_samples,period_label,ar1,background,threshold,"
+                       "global_power,global_threshold,global_dof\n";
+    for (std::size_t k = 0; k < power.Series.size(); ++k) {
+        if (!power.Has(k))
+            continue;
+        const TSeriesPower& series = power.Series[k];
+        for (std::size_t j = 0; j < rows.size() && j < series.Global.size(); ++j)
+            text += std::to_string(k) + "," + std::to_string(j) + "," + CsvNumber(rows[j].Scale) +
+                    "," + CsvNumber(rows[j].PeriodSamples) + "," +
+                    CsvNumber(rows[j].PeriodLabel) + "," + CsvNumber(series.Alpha) + "," +
+                    CsvNumber(series.Levels[j].Background) + "," +
+                    CsvNumber(series.PointThresholds[j]) + "," + CsvNumber(series.Global[j]) +
+                    "," + CsvNumber(series.GlobalThresholds[j]) + "," +
+                    CsvNumber(series.Levels[j].GlobalDof) + "\n";
+    }
     return text;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The scale files of the batch tool: a CSV line per band row (1-D) or per frame (2-D), and
-// the scale vector beside the coefficient matrices as FILE.scales.npy.
+// The scale files of the batch tool: a CSV line per band row (1-D) or per frame (2-D), the
+// power's levels per series and row, and the scale vector beside the coefficient matrices as
+// FILE.scales.npy.
 
 #include "spectrogram/row_axes.h"
 
 #include <string>
 #include <vector>
+
+struct TOneDPower;
 
 // A number as the CSV files write it: the shortest text that reads back the same double;
 // empty for NaN (no value), so scripts read a missing field.
@@ -14,6 +17,11 @@ std::string CsvNumber(double value);
 // "row,scale,period_samples,period_label,coi_samples", then one line per row, top to bottom;
 // period_label is empty where the labels are uneven.
 std::string OneDScalesCsv(const std::vector<TRowAxis>& rows);
+
+// "series,row,scale,period_samples,period_label,ar1,background,threshold,global_power,
+// global_threshold,global_dof", one line per series whose power was made and row, in order;
+// the levels are of the power relative to white noise.
+std::string OneDSpectraCsv(const std::vector<TRowAxis>& rows, const TOneDPower& power);
 // "frame,scale,wavelength_pixels", one line per frame, first to last.
 std::string TwoDScalesCsv(const std::vector<double>& scales,
                           const std::vector<double>& wavelengths);

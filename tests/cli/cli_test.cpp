@@ -101,6 +101,7 @@ TEST_F(CliRun, UsageErrorsAndFailuresHaveTheirExitStatus)
         {"1d '" + input + "'" + out + " --axes", 2},
         {"1d '" + input + "'" + out + " --coi", 2},
         {"1d '" + input + "'" + out + " --signif", 2},
+        {"1d '" + input + "' '" + input + "' --out-dir '" + Path("d") + "' --spectra '" + Path("s.csv") + "'", 2},
         {"2d '" + input + "' --axes", 2},
         {"1d '" + Path("missing.txt") + "'" + out, 1},
         {"1d '" + input + "' -o '" + Path("no/such/dir/x.gif") + "' --steps 30", 1},
