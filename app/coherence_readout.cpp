@@ -9,18 +9,13 @@
 
 namespace {
 
-QString Significance(bool above)
-{
-    return above ? QStringLiteral("  (значима)") : QStringLiteral("  (не значима)");
-}
-
 QString CrossText(const TCoherenceRun& run, int row, std::size_t at)
 {
     const double value = run.CrossPower[at];
     const double threshold = run.Result.CrossThresholds[static_cast<std::size_t>(row)];
     return QStringLiteral("  |  взаимная мощность ") + QString::number(value, 'g', 4) +
            QStringLiteral("  |  порог ") + QString::number(threshold, 'g', 4) +
-           Significance(value > threshold);
+           SignificanceText(value > threshold);
 }
 
 QString CoherenceText(const TCoherenceRun& run, const TRowAxis& axis, const TLabelStep& labels,
@@ -32,7 +27,7 @@ QString CoherenceText(const TCoherenceRun& run, const TRowAxis& axis, const TLab
     QString text = QStringLiteral("  |  R² ") + QString::number(r2, 'f', 3) +
                    QStringLiteral("  |  уровень ");
     text += std::isnan(level) ? QStringLiteral("нет (весь ряд в конусе)")
-                              : QString::number(level, 'f', 3) + Significance(r2 > level);
+                              : QString::number(level, 'f', 3) + SignificanceText(r2 > level);
     // The lag in the period ruler's units: X leads Y by it when it is positive.
     const double turns = phase / (2 * std::numbers::pi);
     const bool inLabels = !std::isnan(axis.PeriodLabel);

@@ -3,13 +3,50 @@
 #include "engine/memory_budget.h"
 #include "engine/transform_rows.h"
 #include "spectrogram/oned_series.h"
+#include "spectrogram/power_bands.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
 constexpr double kLevels = 65535; // steps of the 16-bit copy of a value in [0, 1]
+
+std::unique_ptr<TWave1D> WaveOf(const TWaveletShape& shape)
+{
+    if (shape.Kind == wkMorlet)
+        return std::make_unique<TMorlet1D>(shape.K0, shape.Sigma);
+    return std::make_unique<TSDog1D>(shape.Alpha);
+}
+
+// The power, in white noise's units and the data's, the amplitude, and the point against its
+// level, which the run marked as the contour shows it.
+QString PowerText(const TOneDPower& power, const TRowPower& rows, int series, int row,
+                  int sample)
+{
+    const std::size_t k = static_cast<std::size_t>(series);
+    const TSeriesPower& summary = power.Series[k];
+    const double p = rows.Power[static_cast<std::size_t>(sample)];
+    const double units = power.Units[k];
+    const bool above = power.Mask->At(k, static_cast<std::size_t>(row),
+                                      static_cast<std::size_t>(sample));
+    return QStringLiteral("  |  P ") + QString::number(p, 'g', 4) +
+           QStringLiteral("  |  σ²P ") +
+           QString::number(p * summary.Variance * units * units, 'g', 4) +
+           QStringLiteral("  |  амплитуда ") +
+           QString::number(rows.Amplitude[static_cast<std::size_t>(sample)], 'g', 4) +
+           QStringLiteral("  |  α ") + QString::number(summary.Alpha, 'f', 2) +
+           QStringLiteral(", порог P ") +
+           QString::number(summary.PointThresholds[static_cast<std::size_t>(row)], 'g', 4) +
+           SignificanceText(above);
+}
+
 } // namespace
+
+QString SignificanceText(bool above)
+{
+    return above ? QStringLiteral("  (значима)") : QStringLiteral("  (не значима)");
+}
 
 void TReadoutRecorder::FinalCoefficients(int series, const std::vector<double>& coefs)
 {
@@ -74,29 +111,31 @@ void TCursorReadout::SetReading(std::shared_ptr<const TOneDReading> reading)
     FTransformer.reset();
     FRowSeries = FRowIndex = -1;
     FRow.clear();
+    FPower = {};
 }
 
-double TCursorReadout::RawValue(int series, int row, int sample)
+void TCursorReadout::MakeRows(int series, int row)
 {
+    if (series == FRowSeries && row == FRowIndex)
+        return;
     const TOneDReading& r = *FReading;
-    if (series != FRowSeries || row != FRowIndex) {
-        if (!FTransformer)
-            FTransformer = std::make_unique<T1WaveTransformer>(
-                static_cast<int>(r.Series[series].size()));
-        const TWaveletShape& shape = r.Axes.Wave;
-        const std::unique_ptr<TWave1D> wave =
-            shape.Kind == wkMorlet
-                ? std::unique_ptr<TWave1D>(std::make_unique<TMorlet1D>(shape.K0, shape.Sigma))
-                : std::make_unique<TSDog1D>(shape.Alpha);
-        ComplexBuffer buffer = FTransformer->NewBuffer();
-        FRow.resize(static_cast<std::size_t>(r.Axes.Samples));
-        TransformRow(*FTransformer, *wave, r.Series[series].data(), FRow.size(),
-                     r.Axes.Rows[row].Scale, r.Used.L1Norm, r.Used.OutputKind == okPhase,
-                     buffer.get(), FRow.data());
-        FRowSeries = series;
-        FRowIndex = row;
-    }
-    return FRow[static_cast<std::size_t>(sample)];
+    const std::vector<double>& input = r.Series[static_cast<std::size_t>(series)];
+    if (!FTransformer)
+        FTransformer = std::make_unique<T1WaveTransformer>(static_cast<int>(input.size()));
+    const std::unique_ptr<TWave1D> wave = WaveOf(r.Axes.Wave);
+    const double scale = r.Axes.Rows[static_cast<std::size_t>(row)].Scale;
+    ComplexBuffer buffer = FTransformer->NewBuffer();
+    FRow.resize(static_cast<std::size_t>(r.Axes.Samples));
+    TransformRow(*FTransformer, *wave, input.data(), FRow.size(), scale, r.Used.L1Norm,
+                 r.Used.OutputKind == okPhase, buffer.get(), FRow.data());
+    FPower = {};
+    const TOneDPower* power = r.Axes.Power.get();
+    if (power && power->Has(static_cast<std::size_t>(series)))
+        FPower = RowPowerOf(*FTransformer, *wave, {input.begin(), input.begin() + r.Axes.Samples},
+                            scale, power->Series[static_cast<std::size_t>(series)].Alpha,
+                            power->Units[static_cast<std::size_t>(series)], r.Used.Padding);
+    FRowSeries = series;
+    FRowIndex = row;
 }
 
 QString TCursorReadout::TextAt(QPoint pixel)
@@ -113,6 +152,10 @@ QString TCursorReadout::TextAt(QPoint pixel)
                                static_cast<std::size_t>(sample);
         text += QStringLiteral("  |  норм. ") + QString::number(FReading->Final[at] / kLevels, 'f', 4);
     }
-    text += QStringLiteral("  |  исх. ") + QString::number(RawValue(series, row, sample), 'g', 6);
+    MakeRows(series, row);
+    text += QStringLiteral("  |  исх. ") +
+            QString::number(FRow[static_cast<std::size_t>(sample)], 'g', 6);
+    if (!FPower.Power.empty())
+        text += PowerText(*axes.Power, FPower, series, row, sample);
     return text;
 }

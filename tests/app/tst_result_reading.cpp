@@ -67,10 +67,17 @@ bool RunInWindow(Tfm_main& window, TOneDObserver& observer)
 
 class TKeep : public TOneDObserver {
 public:
-    std::map<int, std::vector<double>> Raw, Final;
+    std::map<int, std::vector<double>> Raw, Final, Powers;
     void RawCoefficients(int k, const std::vector<double>& c) override { Raw[k] = c; }
     void FinalCoefficients(int k, const std::vector<double>& c) override { Final[k] = c; }
+    void Power(int k, const std::vector<double>& p) override { Powers[k] = p; }
 };
+
+// The number after the last blank of a readout's part.
+double NumberIn(const QString& part)
+{
+    return part.section(u' ', -1).toDouble();
+}
 
 class TQuiet : public TCommandProgress {
 public:
@@ -92,6 +99,7 @@ private slots:
     void readoutRecomputesTheSeriesAsTheRunPreparedIt();
     void coneShadesTheEndsOnly();
     void significanceIsMadeWhenAskedForAndShownBesideTheBands();
+    void readoutShowsThePowerTheAmplitudeAndTheSignificance();
     void twentyDigitLabelsKeepTheRulersBounded();
     void twoDFramesAreShownWithTheirScales();
 };
@@ -252,6 +260,60 @@ void TestResultReading::significanceIsMadeWhenAskedForAndShownBesideTheBands()
     QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
     QVERIFY(window.Rulers()->Axes().Power && window.Rulers()->Axes().Power->Mask);
     QCOMPARE(window.Rulers()->Axes().Scale.OutputKind, okPower);
+}
+
+// Over a run that made the power, the readout adds P, sigma^2 P in the data's units, the
+// amplitude of the amplitude output, the background's alpha, the point's level, and whether
+// the point lies above it as the contour marks it.
+void TestResultReading::readoutShowsThePowerTheAmplitudeAndTheSignificance()
+{
+    QTemporaryDir folder;
+    Tfm_main window(Dialogs);
+    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }));
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    Control<QComboBox>(window, "cbWavelet")->setCurrentIndex(1);
+    Control<TRadioGroup>(window, "rg_phase")->setItemIndex(okAmplitude);
+    window.SignificanceBox()->setChecked(true);
+    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    TAnalysisParams params;
+    params.Steps = kSteps;
+    params.WaveletKind = wkMorlet;
+    params.OutputKind = okAmplitude;
+    TFixedParameters source(params);
+    TQuiet quiet;
+    TKeep keep;
+    const std::optional<TOneDResult> run =
+        OneDAnalysis(window.Table(), source, quiet, TOneDOptions{true}, &keep);
+    QVERIFY(run.has_value());
+    // The variance of A as read (divisor N - 1).
+    double mean = 0, variance = 0;
+    for (int j = 0; j < kSamples; ++j)
+        mean += std::lround(1000 * std::sin(j * 0.3)) / double(kSamples);
+    for (int j = 0; j < kSamples; ++j)
+        variance += std::pow(std::lround(1000 * std::sin(j * 0.3)) - mean, 2) / (kSamples - 1);
+
+    auto* image = Control<TResultImage>(window, "iResult");
+    const TSeriesPower& a = run->Power.Series[0];
+    int above = 0;
+    for (const int row : {3, 12, 20, 26})
+        for (const int sample : {5, 60, 120, 200}) {
+            emit image->pointerMoved(QPoint(25 + sample, 10 + row));
+            const QStringList parts = window.StatusText().split(u"  |  "_qs);
+            QCOMPARE(parts.size(), 10);
+            const std::size_t at = static_cast<std::size_t>(row) * kSamples + sample;
+            const double p = keep.Powers[0][at];
+            QVERIFY2(std::fabs(NumberIn(parts[6]) - p) <= 1e-3 * p + 1e-12, qPrintable(parts[6]));
+            QVERIFY(parts[7].startsWith(u"σ²P "_qs));
+            QVERIFY(std::fabs(NumberIn(parts[7]) - p * variance) <= 1e-3 * p * variance + 1e-9);
+            QVERIFY(parts[8].startsWith(u"амплитуда "_qs));
+            QVERIFY(std::fabs(NumberIn(parts[8]) - keep.Raw[0][at]) <= 1e-3 * keep.Raw[0][at] + 1e-9);
+            const bool significant = run->Power.Mask->At(0, row, sample);
+            QCOMPARE(parts[9], u"α "_qs + QString::number(a.Alpha, 'f', 2) + u", порог P "_qs +
+                                   QString::number(a.PointThresholds[row], 'g', 4) +
+                                   (significant ? u"  (значима)"_qs : u"  (не значима)"_qs));
+            above += significant;
+        }
+    QVERIFY(above > 0 && above < 16); // both kinds of points were read
 }
 
 void TestResultReading::coneShadesTheEndsOnly()
