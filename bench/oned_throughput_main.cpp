@@ -3,9 +3,12 @@
 // cores), the transform alone (WaveletTransform1D in this process) and whole runs of the
 // batch tool to BMP and PNG with their peak memory (a child process each, read by wait4).
 // With --pad the series are padded (the runs' --pad): the floor and the transform are those
-// of the padded length, the rows cut back to the series.
+// of the padded length, the rows cut back to the series. With --power the whole runs are
+// those of the power analysis beside the default run, all to BMP: --output power, then with
+// --signif, then with --signif --axes, each with what it adds to the default run.
 //
 //     bench_oned_throughput [PATH_TO_tulvo1d-cli] [--repeat N] [--quick] [--pad zero|mirror]
+//                           [--power]
 //
 // Each time is the median of N runs (default 3); the machine is shared, so read the ratios.
 
@@ -190,15 +193,18 @@ std::string WriteTable(const TCase& c, const std::filesystem::path& folder)
 }
 
 TChildRun WholeRun(const std::string& cli, const std::string& table, const TCase& c,
-                   const char* wavelet, const std::string& output, int repeat)
+                   const char* wavelet, const std::string& output, int repeat,
+                   const std::vector<std::string>& options = {})
 {
     std::vector<double> times, peaks;
     TChildRun last;
+    std::vector<std::string> args = {cli,       "1d",     table,      "-o",
+                                     output,    "--steps", std::to_string(c.Steps),
+                                     "--wavelet", wavelet, "--locale", "en_US",
+                                     "--pad",   kPaddingWords[Padding]};
+    args.insert(args.end(), options.begin(), options.end());
     for (int r = 0; r < repeat; ++r) {
-        last = RunChild({cli, "1d", table, "-o", output, "--steps", std::to_string(c.Steps),
-                         "--wavelet", wavelet, "--locale", "en_US", "--pad",
-                         kPaddingWords[Padding]},
-                        output + ".stderr");
+        last = RunChild(args, output + ".stderr");
         if (!last.Ok)
             return last;
         times.push_back(last.Seconds);
@@ -217,18 +223,54 @@ std::string DefaultCli(const char* self)
     return (base.parent_path().parent_path() / "bin" / "tulvo1d-cli").string();
 }
 
+// The power analysis' whole runs of every case beside the default run and the floor.
+void PowerRuns(const std::string& cli, const std::filesystem::path& folder, int repeat)
+{
+    const std::vector<std::string> kinds[] = {
+        {"--output", "power"},
+        {"--output", "power", "--signif"},
+        {"--output", "power", "--signif", "--axes"}};
+    std::printf("%-18s %-7s %8s %17s %17s %17s %17s\n", "case", "wavelet", "floor s",
+                "default s (x)", "power s (+%)", "+signif s (+%)", "+axes s (+%)");
+    for (const TCase& c : kCases) {
+        const std::string table = WriteTable(c, folder);
+        const std::string output = (folder / "out.bmp").string();
+        const double floor = MedianOf(repeat, [&] {
+            return c.Series == 1 ? FftFloorOneSeries(c) : FftFloor(c);
+        });
+        for (const char* name : {"gauss", "morlet"}) {
+            const TChildRun plain = WholeRun(cli, table, c, name, output, repeat);
+            char label[32];
+            std::snprintf(label, sizeof label, "%d x %d x %d", c.Series, c.Samples, c.Steps);
+            std::printf("%-18s %-7s %8.3f %8.3f (%5.2fx)", label, name, floor, plain.Seconds,
+                        plain.Seconds / floor);
+            bool ok = plain.Ok;
+            for (const std::vector<std::string>& options : kinds) {
+                const TChildRun run = WholeRun(cli, table, c, name, output, repeat, options);
+                ok = ok && run.Ok;
+                std::printf(" %8.3f (%+5.1f%%)", run.Seconds,
+                            100 * (run.Seconds / plain.Seconds - 1));
+            }
+            std::printf("%s\n", ok ? "" : "  (a run failed)");
+            std::fflush(stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string cli = DefaultCli(argv[0]);
     int repeat = 3;
-    bool quick = false;
+    bool quick = false, power = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--quick") == 0)
             quick = true;
+        else if (std::strcmp(argv[i], "--power") == 0)
+            power = true;
         else if (std::strcmp(argv[i], "--pad") == 0 && i + 1 < argc)
             Padding = std::strcmp(argv[++i], "mirror") == 0 ? pdMirror
                       : std::strcmp(argv[i], "zero") == 0   ? pdZero
@@ -247,6 +289,12 @@ int main(int argc, char** argv)
     std::printf("The batch tool's own peak (a 10-sample run): %.0f MiB. Budget: matrix + "
                 "picture + 5 %%. Transform: the matrix already allocated. Padding: %s.\n",
                 empty.PeakMiB, kPaddingWords[Padding]);
+    if (power) {
+        PowerRuns(cli, folder, repeat);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        return 0;
+    }
     std::printf("%-18s %-7s %8s %17s %17s %17s %10s %10s\n", "case", "wavelet", "floor s",
                 "transform s (x)", "BMP run s (x)", "PNG run s (x)", "peak MiB", "budget");
     for (const TCase& c : kCases) {
