@@ -104,7 +104,7 @@ TJobOutcome RunCoherenceJob(const TCliOptions& options, const TBatchJob& job,
             ExportGraphic(run->Picture, job.Picture, outputs);
         AddTables(wanted, *run, axes, outputs);
         if (!options.ScalesPath.empty())
-            AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows));
+            AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows, axes.LabelStep));
         outputs.Commit();
         return TJobOutcome::Written;
     });

@@ -173,7 +173,7 @@ void AddOneDScaleFiles(const TCliOptions& options, const TResultAxes& axes, TOut
     for (const TRowAxis& row : axes.Rows)
         scales.push_back(row.Scale);
     if (!options.ScalesPath.empty())
-        AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows));
+        AddTextFile(outputs, options.ScalesPath, OneDScalesCsv(axes.Rows, axes.LabelStep));
     if (!options.OneDSpectraPath.empty() && axes.Power)
         AddTextFile(outputs, options.OneDSpectraPath, OneDSpectraCsv(axes.Rows, *axes.Power));
     for (const std::string& matrix : {options.CoefsPath, options.RawCoefsPath, options.PowerPath,
@@ -188,7 +188,7 @@ std::unique_ptr<const TBandRun> ChosenBand(const TCliOptions& options, const TDa
     if (!options.Band)
         return nullptr;
     return std::make_unique<const TBandRun>(
-        options.Params, LabelStepOf(LabelValues(table), table.ColumnKind(0) == ckDate),
+        options.Params, LabelStepOf(table),
         *options.Band, table.RowCount());
 }
 

@@ -493,8 +493,9 @@ Options (defaults are the window's):
                            coefficient, the background, the point's threshold, the global
                            spectrum, its threshold and its degrees of freedom
   --scales FILE.csv        a line per band row, top to bottom: row, scale, period in samples
-                           and in label units (empty when the labels are uneven), cone
-                           half-width in samples; 2d: a line per frame with its wavelength
+                           and in the labels' unit (label, days, months or years; empty when
+                           the labels are uneven), cone half-width in samples, that unit;
+                           2d: a line per frame with its wavelength
   --axes                   1d: scale and period rulers, label ruler and legend values
                            around the picture (a full-colour output: not GIF)
   --coi                    1d: the cone of influence shaded over the bands (not GIF)

@@ -17,13 +17,30 @@ std::string CsvNumber(double value)
     return std::string(text, end);
 }
 
-std::string OneDScalesCsv(const std::vector<TRowAxis>& rows)
+namespace {
+
+const char* LabelUnitName(const TLabelStep& labels)
 {
-    std::string text = "row,scale,period_samples,period_label,coi_samples\n";
+    if (!labels.Even)
+        return "";
+    switch (labels.Unit) {
+    case TLabelUnit::Days: return "days";
+    case TLabelUnit::Months: return "months";
+    case TLabelUnit::Years: return "years";
+    default: return "label";
+    }
+}
+
+} // namespace
+
+std::string OneDScalesCsv(const std::vector<TRowAxis>& rows, const TLabelStep& labels)
+{
+    const std::string unit = LabelUnitName(labels);
+    std::string text = "row,scale,period_samples,period_label,coi_samples,label_unit\n";
     for (std::size_t i = 0; i < rows.size(); ++i)
         text += std::to_string(i) + "," + CsvNumber(rows[i].Scale) + "," +
                 CsvNumber(rows[i].PeriodSamples) + "," + CsvNumber(rows[i].PeriodLabel) + "," +
-                CsvNumber(rows[i].CoiSamples) + "\n";
+                CsvNumber(rows[i].CoiSamples) + "," + unit + "\n";
     return text;
 }
 

@@ -14,14 +14,16 @@ struct TOneDPower;
 // empty for NaN (no value), so scripts read a missing field.
 std::string CsvNumber(double value);
 
-// "row,scale,period_samples,period_label,coi_samples", then one line per row, top to bottom;
-// period_label is empty where the labels are uneven.
-std::string OneDScalesCsv(const std::vector<TRowAxis>& rows);
+// "row,scale,period_samples,period_label,coi_samples,label_unit", then one line per row, top
+// to bottom; period_label is in label_unit ("label" for evenly spaced numbers; "days",
+// "months" or "years" for dates), both empty where the labels are uneven.
+std::string OneDScalesCsv(const std::vector<TRowAxis>& rows, const TLabelStep& labels);
 
 // "series,row,scale,period_samples,period_label,ar1,background,threshold,global_power,
 // global_threshold,global_dof", one line per series whose power was made and row, in order;
 // the levels are of the power relative to white noise.
 std::string OneDSpectraCsv(const std::vector<TRowAxis>& rows, const TOneDPower& power);
+
 // "frame,scale,wavelength_pixels", one line per frame, first to last.
 std::string TwoDScalesCsv(const std::vector<double>& scales,
                           const std::vector<double>& wavelengths);

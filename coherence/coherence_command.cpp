@@ -149,7 +149,7 @@ QImage RunPicture(TCoherenceRun& run, const TMorlet1D& wave, const TDataTable& t
     bands.LogHi = run.LogHi;
     const TPalette64 palette = QuantisedPalette(params.PaletteIndex(), params.NumColors());
     return ComposeCoherencePicture(bands, palette, run.NameX, run.NameY,
-                                   SampleMarks(table, table.CellAsNumber(1, 0), bands.Samples));
+                                   SampleMarks(table, bands.Samples));
 }
 
 void RequireCoherenceMemory(std::size_t samples, int steps)

@@ -3,6 +3,8 @@
 // Each column is stored contiguously (its values and an emptiness mask), so a million rows
 // cost 9 bytes per cell and a column is extracted with one copy.
 
+#include "data/label_spacing.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -57,6 +59,10 @@ public:
     // rows in the order they were read, which sorting changed. The 2-D analysis takes a
     // matrix in that order.
     int RowInAppendOrder(int appended) const;
+    // The power of ten of the finest digit written in the column's numbers (-4 for 1958.0833,
+    // 2 for 1.5e3), kUnknownDigit unless the reader noted it (data/label_spacing.h).
+    int FinestDigit(int column) const { return columns_.at(column).FinestDigit; }
+    void SetFinestDigit(int column, int digit) { columns_.at(column).FinestDigit = digit; }
     // Position of the column named `name`, letter case ignored, or -1.
     int FindColumn(const std::string& name) const;
     // The column named `name` (letter case ignored) as one value per row, in row order;
@@ -69,6 +75,7 @@ private:
         TColumnKind Kind;
         std::vector<double> Values;
         std::vector<std::uint8_t> Empty; // 1 where the cell holds no value
+        int FinestDigit = kUnknownDigit;
     };
 
     std::size_t CellIndex(int row, int column) const;

@@ -229,3 +229,22 @@ bool IsDateOfNoDay(std::string_view text, const RegionalFormat& format)
     const std::optional<std::chrono::year_month_day> date = DateFields(text, format);
     return date && !date->ok();
 }
+
+int LastDigitPower(std::string_view text, char decimalSeparator)
+{
+    const std::size_t e = text.find_first_of("eE");
+    const std::string_view mantissa = text.substr(0, e);
+    const std::size_t point = mantissa.find(decimalSeparator);
+    long long power =
+        point == std::string_view::npos ? 0 : -static_cast<long long>(mantissa.size() - point - 1);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = text.substr(e + 1);
+        if (!exponent.empty() && exponent.front() == '+')
+            exponent.remove_prefix(1);
+        long long value = 0;
+        std::from_chars(exponent.data(), exponent.data() + exponent.size(), value);
+        // An exponent beyond long long leaves 0: only a number out of range writes one.
+        power += std::clamp(value, -100000LL, 100000LL);
+    }
+    return static_cast<int>(std::clamp(power, -1000LL, 1000LL));
+}

@@ -28,3 +28,7 @@ std::optional<double> ReadDate(std::string_view text, const RegionalFormat& form
 bool IsNumberOutOfRange(std::string_view text, const RegionalFormat& format);
 // Written as a date under `format` (the form of ReadDate) but naming no calendar day.
 bool IsDateOfNoDay(std::string_view text, const RegionalFormat& format);
+
+// The power of ten of the last digit a number's text writes: -4 for "1958.0833", 0 for "12",
+// 2 for "1.5e3" (within -1000..1000). For text that ReadNumber takes.
+int LastDigitPower(std::string_view text, char decimalSeparator);

@@ -5,11 +5,18 @@
 #include "data/number_reader.h"
 
 #include <algorithm>
+#include <limits>
 
 TRowParser::TRowParser(std::vector<TColumnKind> kinds, const TTextLayout& layout)
     : kinds_(std::move(kinds)), layout_(layout), values_(kinds_.size()),
-      isEmpty_(kinds_.size())
+      isEmpty_(kinds_.size()), finestLabelDigit_(std::numeric_limits<int>::max())
 {
+}
+
+int TRowParser::FinestLabelDigit() const
+{
+    return finestLabelDigit_ == std::numeric_limits<int>::max() ? kUnknownDigit
+                                                                 : finestLabelDigit_;
 }
 
 bool TRowParser::ParseField(std::size_t column, std::string_view field)
@@ -31,6 +38,9 @@ bool TRowParser::ParseField(std::size_t column, std::string_view field)
         return false;
     }
     values_[column] = *value;
+    if (column == 0 && !date) // the labels' precision decides whether they step evenly
+        finestLabelDigit_ =
+            std::min(finestLabelDigit_, LastDigitPower(text, layout_.Format.DecimalSeparator));
     return true;
 }
 

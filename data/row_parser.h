@@ -24,6 +24,9 @@ public:
     std::span<const double> Values() const { return values_; }
     std::span<const std::uint8_t> IsEmpty() const { return isEmpty_; }
     const TFieldFault& Fault() const { return fault_; }
+    // The finest digit written in the first column's numbers so far, kUnknownDigit when it
+    // holds none (data/label_spacing.h).
+    int FinestLabelDigit() const;
 
 private:
     bool ParseField(std::size_t column, std::string_view field);
@@ -34,4 +37,5 @@ private:
     std::vector<std::uint8_t> isEmpty_;
     std::string scratch_; // an unquoted CSV field
     TFieldFault fault_;
+    int finestLabelDigit_;
 };

@@ -13,34 +13,30 @@ std::size_t EmptyCount(const TDataTable& table, int column)
     return count;
 }
 
-// Steps of labels read from text differ in their last bits (0.1 + 0.2 != 0.3); only a
-// difference above that counts as uneven.
-constexpr double kStepTolerance = 1e-9;
-
+// The distinct labels step evenly by the rule the rulers use (data/label_spacing.h): in
+// their written precision, and for dates in days, months or years.
 void FindLabelSpacing(const TDataTable& table, TTableWarnings& warnings)
 {
-    bool havePrevious = false;
-    double previous = 0;
-    bool haveStep = false;
+    std::vector<double> distinct;
     for (int row = 1; row <= table.RowCount(); ++row) {
         if (table.CellIsEmpty(row, 0))
             continue;
         const double label = table.CellAsNumber(row, 0);
-        if (havePrevious) {
-            const double step = label - previous;
+        if (!distinct.empty()) {
+            const double step = label - distinct.back();
             if (step == 0) {
                 ++warnings.RepeatedLabels;
-            } else {
-                warnings.SmallestStep = haveStep ? std::min(warnings.SmallestStep, step) : step;
-                warnings.LargestStep = haveStep ? std::max(warnings.LargestStep, step) : step;
-                haveStep = true;
+                continue;
             }
+            const bool first = distinct.size() == 1;
+            warnings.SmallestStep = first ? step : std::min(warnings.SmallestStep, step);
+            warnings.LargestStep = first ? step : std::max(warnings.LargestStep, step);
         }
-        previous = label;
-        havePrevious = true;
+        distinct.push_back(label);
     }
-    warnings.UnevenLabels = haveStep && warnings.LargestStep - warnings.SmallestStep >
-                                            kStepTolerance * std::fabs(warnings.LargestStep);
+    warnings.UnevenLabels =
+        distinct.size() > 1 &&
+        !LabelSpacingOf(distinct, table.ColumnKind(0) == ckDate, table.FinestDigit(0)).Even();
 }
 
 // The normalisations replace a smaller range by this one, so such a series' picture is a

@@ -76,6 +76,8 @@ void AppendRows(std::string_view text, int headerLines, const TTextLayout& layou
     if (source.TextAfterEndMarkLine() != 0)
         ThrowLineError(source.TextAfterEndMarkLine(),
                        "text after the end-of-file mark (Ctrl-Z): a damaged or binary file");
+    if (table.ColumnCount() > 0)
+        table.SetFinestDigit(0, parser.FinestLabelDigit());
 }
 
 } // namespace

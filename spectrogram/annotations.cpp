@@ -43,19 +43,6 @@ void DrawLegend(QImage& result, const TPalette64& palette, int top, int bottom)
 
 } // namespace
 
-TSampleMarks SampleMarks(const TDataTable& table, double firstLabel, int width)
-{
-    TSampleMarks marks;
-    for (int c = 0; c < width; ++c) {
-        std::string label = SampleLabel(table, firstLabel, c);
-        if (label.empty())
-            continue;
-        marks.Columns.push_back(c);
-        marks.Texts.push_back(std::move(label));
-    }
-    return marks;
-}
-
 void DrawSampleLabels(const TIndexedCanvas& spectrogram, const TSampleMarks& marks, int y)
 {
     TCaptionWriter labels(AnnotationFont(6, false), kBlackIndex, kWhiteIndex);

@@ -6,19 +6,12 @@
 #include "picture/indexed_canvas.h"
 #include "picture/palette.h"
 #include "spectrogram/indexed_drawing.h"
+#include "spectrogram/sample_labels.h"
 
 #include <QImage>
 #include <future>
 #include <string>
 #include <vector>
-
-// The columns of a picture whose SampleLabel is not empty, with their labels, in order.
-struct TSampleMarks {
-    std::vector<int> Columns;
-    std::vector<std::string> Texts;
-};
-
-TSampleMarks SampleMarks(const TDataTable& table, double firstLabel, int width);
 
 // Draws the label of each mark in column c with its top-left corner at (c + 1, y) in the small
 // label font, in column order.

@@ -257,7 +257,6 @@ std::optional<TOneDResult> OneDAnalysis(const TDataTable& table, TParameterSourc
     RequireOneDMemory(table, steps, padding,
                       OneDKeepsOf(outputKind, options.Significance, unitEnergy));
     ClearFpFaults();
-    const double firstLabel = table.CellAsNumber(1, 0);
     const TSeriesSet set = ReadSeries(table, padding, params, progress);
     const std::size_t n = set.Values.size();
 
@@ -271,7 +270,7 @@ std::optional<TOneDResult> OneDAnalysis(const TDataTable& table, TParameterSourc
     result.Picture = NewFramedPicture(
         shape.Width, shape.Height, QuantisedPalette(params.PaletteIndex(), params.NumColors()));
     const TIndexedCanvas spectrogram = SpectrogramCanvas(result.Picture);
-    const TSampleMarks marks = SampleMarks(table, firstLabel, shape.Width);
+    const TSampleMarks marks = SampleMarks(table, shape.Width);
     // A stop asked for while the picture was made is heard before the plans are.
     progress.CheckCancelled();
     const TBands bands{shape, set, spectrogram, marks};

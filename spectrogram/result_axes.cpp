@@ -20,6 +20,7 @@ namespace {
 constexpr double kMinScaleTickGap = 12; // pixels between scale ticks: a line of text
 constexpr double kMinLabelTickGap = 90; // pixels between label ticks
 constexpr double kScaleAxisOffset = 30; // the scale ruler's line, left of the legend values
+constexpr double kPeriodAxisOffset = 60; // the period ruler's line, left of the scale ruler
 const QColor kInk(0, 0, 0);
 
 struct TMapping {
@@ -49,12 +50,28 @@ std::vector<double> BandScales(const TResultAxes& axes)
     return scales;
 }
 
-QString PeriodText(const TResultAxes& axes, double scale)
+// The period of each band row in the unit the ruler gives it: the labels' when they step
+// evenly, else samples.
+std::vector<double> RowPeriods(const TResultAxes& axes)
 {
-    const double samples = FourierPeriod(axes.Wave, scale);
-    if (std::isnan(samples))
-        return {};
-    return Number(axes.LabelStep.Even ? samples * axes.LabelStep.Step : samples);
+    std::vector<double> periods;
+    for (const TRowAxis& row : axes.Rows)
+        periods.push_back(axes.LabelStep.Even ? row.PeriodLabel : row.PeriodSamples);
+    return periods;
+}
+
+bool InMonths(const TLabelStep& labels)
+{
+    return labels.Even && labels.Unit == TLabelUnit::Months;
+}
+
+// A round period as its tick shows it; months from a year on as years.
+QString PeriodTickText(const TLabelStep& labels, double period)
+{
+    if (!InMonths(labels))
+        return Number(period);
+    return period < 12 ? Number(period) + QStringLiteral(" мес")
+                       : Number(period / 12) + QStringLiteral(" г");
 }
 
 // Right-aligned text ending at x, centred on y.
@@ -65,35 +82,49 @@ void DrawRightAligned(QPainter& painter, double x, double y, const QString& text
                      text);
 }
 
+// One ruler of a band: its line, and each tick with its text right-aligned left of it.
+void PaintBandRuler(QPainter& painter, const TResultAxes& axes, const TMapping& map, int band,
+                    double axis, const std::vector<TTick>& ticks,
+                    const std::function<QString(double)>& text)
+{
+    const double bandTop = BandRowInPicture(axes.Steps, band, 0);
+    painter.drawLine(QPointF(axis, map.At(0, bandTop).y()),
+                     QPointF(axis, map.At(0, BandRowInPicture(axes.Steps, band, axes.Steps)).y()));
+    for (const TTick& tick : ticks) {
+        // Leave the foot of a band to the next band's top tick, one row further down.
+        const bool crowdsNextBand = band + 1 < axes.Series() &&
+            (axes.Steps - 1 - tick.Position) * map.Sy < kMinScaleTickGap * 0.6;
+        if (crowdsNextBand)
+            continue;
+        const double y = map.At(0, bandTop + tick.Position + 0.5).y();
+        painter.drawLine(QPointF(axis - 4, y), QPointF(axis, y));
+        DrawRightAligned(painter, axis - 6, y, text(tick.Value));
+    }
+}
+
 // Left of the bands, so that it is in view wherever the picture is scrolled to its start:
-// the scale ticks next to the legend's values, the periods further out.
+// the scale ruler next to the legend's values, round scales on it; the period ruler further
+// out, round periods on it (in the labels' unit, months and years for monthly dates).
 void PaintScaleRulers(QPainter& painter, const TResultAxes& axes, const TMapping& map)
 {
     const double axis = map.Target.left() - kScaleAxisOffset -
                         (HasGlobalSpectra(axes) ? kGlobalPlotRoom : 0);
-    const double scaleRight = axis - 6, periodRight = axis - 60;
-    const std::vector<TTick> ticks = ScaleTicks(BandScales(axes), axes.StepKind, map.Sy,
-                                                kMinScaleTickGap);
+    const double periodAxis = axis - kPeriodAxisOffset;
+    const std::vector<TTick> scaleTicks = ScaleTicks(BandScales(axes), axes.StepKind, map.Sy,
+                                                     kMinScaleTickGap);
+    const std::vector<TTick> periodTicks =
+        PeriodTicks(RowPeriods(axes), InMonths(axes.LabelStep), map.Sy, kMinScaleTickGap);
     for (int k = 0; k < axes.Series(); ++k) {
-        const double top = map.At(0, BandRowInPicture(axes.Steps, k, 0)).y();
-        const double bottom = map.At(0, BandRowInPicture(axes.Steps, k, axes.Steps)).y();
-        painter.drawLine(QPointF(axis, top), QPointF(axis, bottom));
-        for (const TTick& tick : ticks) {
-            // Leave the foot of a band to the next band's top tick, one row further down.
-            const bool crowdsNextBand = k + 1 < axes.Series() &&
-                (axes.Steps - 1 - tick.Position) * map.Sy < kMinScaleTickGap * 0.6;
-            if (crowdsNextBand)
-                continue;
-            const double y = map.At(0, BandRowInPicture(axes.Steps, k, 0) + tick.Position + 0.5).y();
-            painter.drawLine(QPointF(axis - 4, y), QPointF(axis, y));
-            DrawRightAligned(painter, scaleRight, y, Number(tick.Value));
-            DrawRightAligned(painter, periodRight, y, PeriodText(axes, tick.Value));
-        }
+        PaintBandRuler(painter, axes, map, k, axis, scaleTicks, Number);
+        PaintBandRuler(painter, axes, map, k, periodAxis, periodTicks,
+                       [&axes](double period) { return PeriodTickText(axes.LabelStep, period); });
     }
     const double header = map.Target.top() - 18;
-    DrawRightAligned(painter, scaleRight, header + 12, QStringLiteral("масштаб"));
-    DrawRightAligned(painter, periodRight, header, QStringLiteral("период,"));
-    DrawRightAligned(painter, periodRight, header + 12, PeriodUnit(axes.LabelStep));
+    DrawRightAligned(painter, axis - 6, header + 12, QStringLiteral("масштаб"));
+    DrawRightAligned(painter, periodAxis - 6, header, QStringLiteral("период,"));
+    DrawRightAligned(painter, periodAxis - 6, header + 12,
+                     InMonths(axes.LabelStep) ? QStringLiteral("мес., г.")
+                                              : PeriodUnit(axes.LabelStep));
 }
 
 void PaintLabelRuler(QPainter& painter, const TResultAxes& axes, const TMapping& map)
@@ -180,7 +211,7 @@ TResultAxes DescribeResult(const TDataTable& table, const TAnalysisParams& used,
     for (int column = 1; column < table.ColumnCount(); ++column)
         axes.Names.push_back(table.ColumnName(column));
     axes.Labels = LabelValues(table);
-    axes.LabelStep = LabelStepOf(axes.Labels, table.ColumnKind(0) == ckDate);
+    axes.LabelStep = LabelStepOf(axes.Labels, table.ColumnKind(0) == ckDate, table.FinestDigit(0));
     axes.Rows = RowAxes(used, axes.LabelStep);
     if (power) {
         axes.Scale = power->Scale;
@@ -218,7 +249,12 @@ QString PeriodUnit(const TLabelStep& labels)
 {
     if (!labels.Even)
         return QStringLiteral("отсч.");
-    return labels.Dates ? QStringLiteral("сут.") : QStringLiteral("ед. метки");
+    switch (labels.Unit) {
+    case TLabelUnit::Days: return QStringLiteral("сут.");
+    case TLabelUnit::Months: return QStringLiteral("мес.");
+    case TLabelUnit::Years: return QStringLiteral("г.");
+    default: return QStringLiteral("ед. метки");
+    }
 }
 
 void PaintAxes(QPainter& painter, const TResultAxes& axes, const QRectF& target,

@@ -14,28 +14,15 @@ std::vector<double> LabelValues(const TDataTable& table)
     return labels;
 }
 
-TLabelStep LabelStepOf(const std::vector<double>& labels, bool dates)
+TLabelStep LabelStepOf(const std::vector<double>& labels, bool dates, int finestDigit)
 {
-    TLabelStep result;
-    result.Dates = dates;
-    if (labels.size() < 2)
-        return result;
-    const double step = (labels.back() - labels.front()) / static_cast<double>(labels.size() - 1);
-    if (!(step > 0) || !std::isfinite(step))
-        return result;
-    // Decimal labels read from text differ from exact multiples by rounding only.
-    const double largest = std::max(std::fabs(labels.front()), std::fabs(labels.back()));
-    // Labels whose neighbouring doubles lie further apart than the step (integers past 2^53)
-    // cannot show that step.
-    if (std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest > step)
-        return result;
-    const double tolerance = 1e-6 * step + 1e-12 * largest;
-    for (std::size_t i = 1; i < labels.size(); ++i)
-        if (std::fabs(labels[i] - labels[i - 1] - step) > tolerance)
-            return result;
-    result.Even = true;
-    result.Step = step;
-    return result;
+    const TLabelSpacing spacing = LabelSpacingOf(labels, dates, finestDigit);
+    return {spacing.Even(), dates, spacing.Step, spacing.Even() ? spacing.Unit : TLabelUnit::Label};
+}
+
+TLabelStep LabelStepOf(const TDataTable& table)
+{
+    return LabelStepOf(LabelValues(table), table.ColumnKind(0) == ckDate, table.FinestDigit(0));
 }
 
 TWaveletShape WaveletShapeOf(const TAnalysisParams& params)

@@ -8,17 +8,22 @@
 
 #include <vector>
 
-// The label column's spacing. Even: every step between neighbouring labels is Step (label
-// units, days for dates) within rounding; otherwise periods are given in samples only.
+// The label column's spacing (data/label_spacing.h). Even: the labels step by Step in Unit
+// (label units for numbers; days, months or years for dates), and periods are given in that
+// unit too; otherwise in samples only.
 struct TLabelStep {
     bool Even = false;
     bool Dates = false;
     double Step = 0.0;
+    TLabelUnit Unit = TLabelUnit::Label; // of Step, when Even
 };
 
 // The labels of the table's first column, one per sample (day counts for dates).
 std::vector<double> LabelValues(const TDataTable& table);
-TLabelStep LabelStepOf(const std::vector<double>& labels, bool dates);
+TLabelStep LabelStepOf(const std::vector<double>& labels, bool dates,
+                       int finestDigit = kUnknownDigit);
+// The spacing of the table's labels, in the precision they were written with.
+TLabelStep LabelStepOf(const TDataTable& table);
 
 struct TRowAxis {
     double Scale;

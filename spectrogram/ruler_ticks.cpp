@@ -116,6 +116,42 @@ std::vector<TCandidate> MonthStarts(const std::vector<double>& days)
     return out;
 }
 
+// Every place between neighbouring rows where `periods` passes `value`, each a candidate.
+void AddCrossings(const std::vector<double>& periods, double value, int rank,
+                  std::vector<TCandidate>& out)
+{
+    for (std::size_t j = 0; j + 1 < periods.size(); ++j) {
+        const double a = periods[j], b = periods[j + 1];
+        if (!((a <= value && value <= b) || (b <= value && value <= a)) || a == b)
+            continue;
+        const double position = static_cast<double>(j) + (value - a) / (b - a);
+        if (out.empty() || out.back().Tick.Value != value ||
+            out.back().Tick.Position != position)
+            out.push_back({{value, position}, rank});
+    }
+}
+
+// 1, 2 and 5 times the powers of ten over [lo, hi] (in units of `unit`), powers ranked first,
+// and the multiples of a nice step below them; none finer than `finest`.
+void AddRoundPeriods(const std::vector<double>& periods, double lo, double hi, double unit,
+                     double fit, double finest, std::vector<TCandidate>& out)
+{
+    if (!(lo > 0) || !(hi >= lo))
+        return;
+    for (int e = static_cast<int>(std::floor(std::log10(lo))); e <= std::ceil(std::log10(hi)); ++e)
+        for (const int m : {1, 2, 5})
+            if (m * std::pow(10.0, e) >= finest)
+                AddCrossings(periods, m * std::pow(10.0, e) * unit, m == 1 ? 0 : 1, out);
+    const double step = NiceStep(std::max((hi - lo) / fit, finest));
+    if (!Countable(lo, hi, step))
+        return;
+    for (double k = std::ceil(lo / step - 1e-9); k * step <= hi + 1e-9 * step; k += 1) {
+        const int coarseness = std::fmod(k, 10) == 0 ? 0 : std::fmod(k, 5) == 0 ? 1
+                             : std::fmod(k, 2) == 0 ? 2 : 3;
+        AddCrossings(periods, k * step * unit, 2 + coarseness, out);
+    }
+}
+
 std::vector<double> SampleNumbers(std::size_t count)
 {
     std::vector<double> samples(count);
@@ -189,4 +225,28 @@ std::vector<TTick> LabelTicks(const std::vector<double>& labels, bool even, bool
     for (TCandidate& c : picks)
         c.Tick.Value = labels[static_cast<std::size_t>(c.Tick.Position)];
     return Thin(std::move(picks), gapSamples);
+}
+
+std::vector<TTick> PeriodTicks(const std::vector<double>& periods, bool months, double rowPixels,
+                               double minGap)
+{
+    if (periods.size() < 2 || !(rowPixels > 0))
+        return {};
+    double lo = INFINITY, hi = 0;
+    for (const double p : periods)
+        if (p > 0 && std::isfinite(p)) {
+            lo = std::min(lo, p);
+            hi = std::max(hi, p);
+        }
+    const double gapRows = minGap / rowPixels;
+    const double fit = std::max(1.0, static_cast<double>(periods.size() - 1) / gapRows);
+    std::vector<TCandidate> candidates;
+    if (!months) {
+        AddRoundPeriods(periods, lo, hi, 1.0, fit, 0.0, candidates);
+        return Thin(std::move(candidates), gapRows);
+    }
+    for (const double m : {1.0, 2.0, 3.0, 6.0})
+        AddCrossings(periods, m, 1, candidates);
+    AddRoundPeriods(periods, std::max(lo / 12, 1.0), hi / 12, 12.0, fit, 1.0, candidates);
+    return Thin(std::move(candidates), gapRows);
 }

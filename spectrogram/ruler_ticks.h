@@ -26,3 +26,11 @@ std::vector<TTick> ScaleTicks(const std::vector<double>& grid, int stepKind, dou
 // the span is shorter; uneven numbers get round sample numbers showing their labels.
 std::vector<TTick> LabelTicks(const std::vector<double>& labels, bool even, bool dates,
                               double samplePixels, double minGap);
+
+// Ticks on round periods for a band whose rows have `periods` (in the labels' unit or in
+// samples; NaN where a row has none), each row `rowPixels` high, no two ticks closer than
+// `minGap` pixels: powers of ten first, then 2 and 5 times them, then round multiples where
+// those are too few. In months (`months`): 1, 2, 3 and 6 months, then whole years on the same
+// sequence. A period the rows reach twice (a grid through scale 0) is ticked at both places.
+std::vector<TTick> PeriodTicks(const std::vector<double>& periods, bool months, double rowPixels,
+                               double minGap);

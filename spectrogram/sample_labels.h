@@ -1,25 +1,27 @@
 #pragma once
-// The text under each sample column of a 1-D picture: month marks for dated data, every
-// thirtieth label for numbered data.
+// The marks under the sample columns of a 1-D picture: every thirtieth label for numbered
+// data, month or year marks for dated data, with a grid line through the bands at each.
 
+#include "data/calendar.h"
 #include "data/data_table.h"
 
 #include <string>
+#include <vector>
 
-struct TCalendarDate {
-    int Year;
-    int Month;
-    int Day;
+// The marked columns of a picture, with their texts, in column order.
+struct TSampleMarks {
+    std::vector<int> Columns;
+    std::vector<std::string> Texts;
 };
-
-// The calendar date of a day count since 30 December 1899.
-TCalendarDate DateOfDayCount(long long dayCount);
 
 // The label of a numeric sample: the value rounded to a whole number, halves away from zero;
 // values whose integer part has more than five digits in exponent notation.
 std::string NumericLabel(double value);
 
-// The label of sample column c (0-based), possibly empty. Dated labels ("yy-mm" on the first
-// day of a month) count one sample a day from `firstLabel`; numeric ones (c = 0, 30, 60, ...)
-// show the label cell of row c + 1.
-std::string SampleLabel(const TDataTable& table, double firstLabel, int c);
+// The marks of the first `width` samples of `table`. Numbers: the label of every thirtieth
+// sample (0, 30, 60, ...). Dates, always the dates stored for the samples: "yy-mm" on the
+// first sample of each month (of a daily series, each first of a month, sample 0 only when it
+// is one); where that puts marks closer than 28 samples (monthly, weekly, yearly data), the
+// first sample of every 2, 3 or 6 months, or "yyyy" on that of every 1, 2, 5, 10, ... years:
+// the finest that keeps its marks 28 samples apart.
+TSampleMarks SampleMarks(const TDataTable& table, int width);

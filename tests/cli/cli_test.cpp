@@ -330,10 +330,11 @@ TEST_F(CliRun, ScaleFilesDescribeEveryBandRow)
     const auto csv = ReadCsv(Path("s.csv"));
     ASSERT_EQ(csv.size(), grid.size() + 1);
     EXPECT_EQ(csv[0], (std::vector<std::string>{"row", "scale", "period_samples",
-                                                "period_label", "coi_samples"}));
+                                                "period_label", "coi_samples", "label_unit"}));
     for (std::size_t i = 0; i < grid.size(); ++i) {
         const auto& f = csv[i + 1];
-        ASSERT_EQ(f.size(), 5u);
+        ASSERT_EQ(f.size(), 6u);
+        EXPECT_EQ(f[5], "label");
         EXPECT_EQ(f[0], std::to_string(i));
         EXPECT_EQ(Parsed(f[1]), grid[i]); // written to round-trip
         const double period = 2 * 3.141592653589793 * std::fabs(grid[i]) / 6;
@@ -355,7 +356,35 @@ TEST_F(CliRun, ScaleFilesDescribeEveryBandRow)
     const auto uneven = ReadCsv(Path("u.csv"));
     ASSERT_EQ(uneven.size(), 31u);
     EXPECT_EQ(uneven[5][3], "");
+    EXPECT_EQ(uneven[5][5], "");
     EXPECT_FALSE(uneven[5][2].empty());
+
+    // Monthly dates (28 to 31 days apart) give periods in months.
+    std::ofstream monthly(Path("monthly.txt"));
+    monthly << "DATE\tT\n";
+    for (int m = 0; m < 60; ++m)
+        monthly << "15." << (m % 12 + 1) << '.' << 1950 + m / 12 << '\t' << (m * 7) % 11 << '\n';
+    monthly.close();
+    ASSERT_EQ(Run("1d '" + Path("monthly.txt") + "' -o '" + Path("m.png") + "' --steps 30 " +
+                  "--max-scale 10 --scales '" + Path("m.csv") + "' --quiet")
+                  .Status,
+              0);
+    const auto months = ReadCsv(Path("m.csv"));
+    EXPECT_EQ(months[7][5], "months");
+    EXPECT_EQ(months[7][3], months[7][2]);
+}
+
+// The fixture picture was written by the tool before the date marks came from the stored
+// dates: tulvo1d-cli 1d daily_dates.txt -o daily_dates_steps30.gif --steps 30
+TEST_F(CliRun, DailyDatesKeepTheirPictureByteForByte)
+{
+    const std::string fixtures = std::string(TULVO_FIXTURES) + "/cli/";
+    const std::string before = FileBytes(fixtures + "daily_dates_steps30.gif");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(Run("1d '" + fixtures + "daily_dates.txt' -o '" + Path("d.gif") + "' --steps 30")
+                  .Status,
+              0);
+    EXPECT_TRUE(FileBytes(Path("d.gif")) == before);
 }
 
 // The matrices follow the rules every output follows: a link's target is replaced and the

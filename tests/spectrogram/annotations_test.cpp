@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -13,36 +15,107 @@ namespace {
 // 2005-01-15 as a day count since 1899-12-30.
 constexpr double kJan15of2005 = 38367;
 
-TEST(SampleLabel, NumericLabelsEveryThirtiethSample)
+TEST(SampleMarks, NumericLabelsEveryThirtiethSample)
 {
     std::vector<double> labels = Counting(100);
     labels[30] = 12.6;
     labels[60] = -2.5;
     labels[90] = 1234567;
     const TDataTable table = MakeTable("N", ckNumber, labels, {std::vector<double>(100, 1)});
-    const std::pair<int, const char*> cases[] = {
-        {0, "1"}, {1, ""}, {29, ""}, {30, "13"}, {60, "-3"}, {90, "1.2346E+06"}, {99, ""},
-    };
-    for (const auto& [c, want] : cases)
-        EXPECT_EQ(SampleLabel(table, labels[0], c), want) << "column " << c;
+    const TSampleMarks marks = SampleMarks(table, 100);
+    EXPECT_EQ(marks.Columns, (std::vector<int>{0, 30, 60, 90}));
+    EXPECT_EQ(marks.Texts, (std::vector<std::string>{"1", "13", "-3", "1.2346E+06"}));
     EXPECT_EQ(NumericLabel(7), "7");
     EXPECT_EQ(NumericLabel(99999.4), "99999");
     EXPECT_EQ(NumericLabel(-0.4), "0");
 }
 
-TEST(SampleLabel, DatedLabelsMarkTheFirstOfEachMonth)
+// Day counts of `count` dates from `first` (year, month, day), each `months` months apart on
+// the same day of the month.
+std::vector<double> MonthlyDays(int year, int month, int day, int count, int months)
 {
-    const TDataTable table = MakeTable("DATE", ckDate, std::vector<double>(60, kJan15of2005),
-                                       {std::vector<double>(60, 1)});
-    for (int c = 0; c < 60; ++c) {
-        const std::string want = c == 17 ? "05-02" : c == 45 ? "05-03" : "";
-        EXPECT_EQ(SampleLabel(table, kJan15of2005, c), want) << "column " << c;
+    std::vector<double> days;
+    for (int i = 0; i < count; ++i) {
+        const int m = month - 1 + i * months;
+        const std::chrono::sys_days date = std::chrono::year(year + m / 12) /
+                                           std::chrono::month(static_cast<unsigned>(m % 12 + 1)) /
+                                           std::chrono::day(static_cast<unsigned>(day));
+        days.push_back(static_cast<double>((date - std::chrono::sys_days(std::chrono::year(1899) /
+                                                                          12 / 30))
+                                               .count()));
     }
-    EXPECT_EQ(SampleLabel(table, kJan15of2005 + 17, 0), "05-02") << "first of a month at 0";
-    const TCalendarDate d = DateOfDayCount(2);
-    EXPECT_EQ(d.Year, 1900);
-    EXPECT_EQ(d.Month, 1);
-    EXPECT_EQ(d.Day, 1);
+    return days;
+}
+
+TSampleMarks DateMarksOf(const std::vector<double>& days)
+{
+    const int n = static_cast<int>(days.size());
+    return SampleMarks(MakeTable("DATE", ckDate, days, {std::vector<double>(days.size(), 1)}), n);
+}
+
+// An unbroken daily series is marked as it always was: "yy-mm" on each first of a month, the
+// day one sample a day from the first date. (The picture stays byte for byte: tests/cli.)
+TEST(SampleMarks, DailyDatesMarkEachFirstOfAMonth)
+{
+    std::vector<double> days(60);
+    for (int c = 0; c < 60; ++c)
+        days[c] = kJan15of2005 + c;
+    TSampleMarks marks = DateMarksOf(days);
+    EXPECT_EQ(marks.Columns, (std::vector<int>{17, 45}));
+    EXPECT_EQ(marks.Texts, (std::vector<std::string>{"05-02", "05-03"}));
+    for (const double start : {kJan15of2005 + 17, 2.0, 36891.0 /* 2000-12-31 */, 43830.0})
+        for (const int count : {1, 40, 800}) {
+            std::vector<double> daily(static_cast<std::size_t>(count));
+            TSampleMarks described;
+            for (int c = 0; c < count; ++c) {
+                daily[static_cast<std::size_t>(c)] = start + c;
+                const TCalendarDate d = DateOfDayCount(static_cast<long long>(start) + c);
+                if (d.Day == 1) {
+                    char text[8];
+                    std::snprintf(text, sizeof text, "%02d-%02d", d.Year % 100, d.Month);
+                    described.Columns.push_back(c);
+                    described.Texts.push_back(text);
+                }
+            }
+            marks = DateMarksOf(daily);
+            EXPECT_EQ(marks.Columns, described.Columns) << start << " " << count;
+            EXPECT_EQ(marks.Texts, described.Texts) << start << " " << count;
+        }
+}
+
+// Monthly and yearly dates are marked at their own stored dates, as coarsely as keeps the
+// marks 28 samples apart: the CO2 series from 1958 showed "58-04 ... 64-06".
+TEST(SampleMarks, MonthlyAndYearlyDatesMarkYearsAtTheirStoredDates)
+{
+    const std::vector<double> co2 = MonthlyDays(1958, 3, 15, 526, 1); // to 2001-12
+    const TSampleMarks monthly = DateMarksOf(co2);
+    ASSERT_FALSE(monthly.Columns.empty());
+    EXPECT_EQ(monthly.Columns.front(), 22); // January 1960
+    EXPECT_EQ(monthly.Texts.front(), "1960");
+    EXPECT_EQ(monthly.Texts.back(), "2000");
+    for (std::size_t i = 0; i < monthly.Columns.size(); ++i) {
+        const double day = co2[static_cast<std::size_t>(monthly.Columns[i])];
+        const TCalendarDate d = DateOfDayCount(static_cast<long long>(day));
+        EXPECT_EQ(d.Month, 1);
+        EXPECT_EQ(std::to_string(d.Year), monthly.Texts[i]);
+        EXPECT_EQ(d.Year % 5, 0);
+    }
+
+    std::vector<double> gap = MonthlyDays(1950, 1, 1, 48, 1); // 1950-1953, then 1960-1963
+    const std::vector<double> later = MonthlyDays(1960, 1, 1, 48, 1);
+    gap.insert(gap.end(), later.begin(), later.end());
+    EXPECT_EQ(DateMarksOf(gap).Columns, (std::vector<int>{0, 48})); // 1950 and 1960
+
+    const TSampleMarks yearly = DateMarksOf(MonthlyDays(1900, 1, 1, 101, 12));
+    EXPECT_EQ(yearly.Columns, (std::vector<int>{0, 50, 100}));
+    EXPECT_EQ(yearly.Texts, (std::vector<std::string>{"1900", "1950", "2000"}));
+
+    std::vector<double> weekly; // from Wednesday 2001-01-03: half-years lie 26 weeks apart
+    for (int c = 0; c < 200; ++c)
+        weekly.push_back(36894.0 + 7 * c);
+    const TSampleMarks weeks = DateMarksOf(weekly);
+    EXPECT_EQ(weeks.Columns, (std::vector<int>{52, 104, 157}));
+    EXPECT_EQ(weeks.Texts, (std::vector<std::string>{"2002", "2003", "2004"}));
 }
 
 QImage Band(int width, int height, int index)
@@ -83,7 +156,7 @@ TEST(SampleLabelDrawing, TextBelowAndGridLineThroughTheBands)
 {
     const TDataTable table = MakeTable("N", ckNumber, Counting(100), {std::vector<double>(100)});
     QImage picture = Band(100, 50, 20);
-    const TSampleMarks marks = SampleMarks(table, 1, 100);
+    const TSampleMarks marks = SampleMarks(table, 100);
     EXPECT_EQ(marks.Columns, (std::vector<int>{0, 30, 60, 90}));
     DrawSampleLabels(TIndexedCanvas(picture), marks, 35);
     DrawGridLines(TIndexedCanvas(picture), marks, 0, 35);

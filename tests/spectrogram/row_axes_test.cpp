@@ -39,6 +39,9 @@ TEST(LabelStep, EvenNumbersDatesAndUnevenLabels)
         EXPECT_EQ(step.Even, c.even);
         EXPECT_EQ(step.Dates, c.dates);
         if (c.even) {
+            EXPECT_EQ(step.Unit, c.dates ? TLabelUnit::Days : TLabelUnit::Label);
+        }
+        if (c.even) {
             EXPECT_NEAR(step.Step, c.step, 1e-12);
         }
     }
@@ -164,6 +167,59 @@ TEST(RulerTicks, ScaleTicksForEachKindOfGrid)
             }
         }
     }
+}
+
+// Whether a period is round on the ruler: 1, 2 or 5 times a power of ten, or a multiple of
+// the finer nice step; in months 1, 2, 3, 6 or a whole number of years.
+bool RoundPeriod(double value, bool months)
+{
+    if (months && value < 12)
+        return value == 1 || value == 2 || value == 3 || value == 6;
+    const double v = months ? value / 12 : value;
+    const double decade = std::pow(10.0, std::floor(std::log10(v) + 1e-12));
+    const double mantissa = v / decade;
+    return std::fabs(mantissa - std::round(mantissa)) < 1e-9;
+}
+
+// The period ruler ticks round periods in the labels' unit, where the rows reach them.
+TEST(RulerTicks, PeriodTicksStandOnRoundPeriods)
+{
+    struct TCase {
+        const char* name;
+        int kind;
+        double first, last;
+        double unit; // period of scale 1 in the ruler's unit
+        bool months;
+        std::size_t least;
+    } cases[] = {
+        {"decimal years", ssLogarithmic, 100, 1, 2 * kPi / 6 / 12, false, 4},
+        {"samples, linear", ssLinear, 100, 1, 2 * kPi / 6, false, 4},
+        {"months", ssLogarithmic, 500, 1, 2 * kPi / 6, true, 6},
+        {"through scale 0", ssLinear, 100, -30, 2 * kPi / 6, false, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> grid = ScaleGrid(c.kind, c.first, c.last, 100);
+        std::vector<double> periods;
+        for (const double scale : grid)
+            periods.push_back(c.unit * std::fabs(scale));
+        const std::vector<TTick> ticks = PeriodTicks(periods, c.months, 2.0, 12);
+        EXPECT_GE(ticks.size(), c.least);
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            EXPECT_TRUE(RoundPeriod(ticks[i].Value, c.months)) << ticks[i].Value;
+            const std::size_t row = static_cast<std::size_t>(ticks[i].Position);
+            const double here = periods[row], next = periods[std::min(row + 1, grid.size() - 1)];
+            EXPECT_LE((here - ticks[i].Value) * (next - ticks[i].Value), 1e-9) << ticks[i].Value;
+            if (i > 0) {
+                EXPECT_GE((ticks[i].Position - ticks[i - 1].Position) * 2.0, 12);
+            }
+        }
+    }
+    // A period reached on both sides of scale 0 is ticked twice.
+    const std::vector<double> vee = {50, 40, 30, 20, 10, 0, 10, 20, 30};
+    const std::vector<TTick> both = PeriodTicks(vee, false, 20.0, 12);
+    EXPECT_EQ(std::count_if(both.begin(), both.end(), [](const TTick& t) { return t.Value == 20; }),
+              2);
 }
 
 TEST(RulerTicks, LabelTicksShowFractionsAndMonths)
