@@ -133,6 +133,9 @@ std::vector<TRidgePoint> RidgePoints(const T1WaveTransformer& transformer, const
     std::vector<TRidgePoint> ridge(n);
     for (std::size_t j = 0; j < n; ++j) {
         TRidgePoint& point = ridge[j];
+        // Where every row is 0 (a flat series) no period is the strongest.
+        if (!(sums.Best[j] > 0))
+            continue;
         point.Power = sums.Best[j] * power[sums.BestRow[j]];
         if (!(point.Power >= request.RidgeMinPower))
             continue;

@@ -63,8 +63,9 @@ TEST_F(CliBand, FilesHoldEachSeriesBandInTheDataUnits)
     }
     EXPECT_LT(error, 0.1);
     EXPECT_EQ(ridge[1][8], "1");
-    // The constant series has no variance and no ridge above a power of 0.
+    // The constant series has no variance and no ridge, not even at a least power of 0.
     EXPECT_EQ(Parsed(power[1 + kSamples + 500][3]), 0.0);
+    EXPECT_EQ(ridge[1 + kSamples + 500][3], "");
     // The level and the background are the power analysis' options.
     ASSERT_EQ(Run(common + " --band 16:64 --level 99 --band-power '" + Path("99.csv") + "'").Status,
               0);
