@@ -52,6 +52,7 @@ void TResultRulers::SetBand(TBandShown band)
 {
     FBand = std::move(band);
     UpdateOverlay();
+    Relayout(); // the strips take room under the label ruler
     update();
 }
 
@@ -158,24 +159,18 @@ bool TResultRulers::eventFilter(QObject* watched, QEvent* event)
 
 QMargins TResultRulers::Margins() const
 {
-    return FAxes.Empty() ? QMargins() : AxesMargins(FAxes);
+    return FAxes.Empty() ? QMargins()
+                         : AxesMargins(FAxes) + QMargins(0, 0, 0, BandStripsRoom(FBand));
 }
 
 std::function<QImage(const QImage&)> TResultRulers::AnnotatedPictureMaker() const
 {
     if (FAxes.Empty())
         return {};
-    const TBandMarks marks = FBand.Empty() ? TBandMarks{} : FMarks;
     return [axes = FAxes, cone = FConeShown, significance = FSignificanceShown, band = FBand,
-            marks](const QImage& picture) {
-        QImage out = PictureWithAxes(picture, axes, true, cone, significance);
-        if (marks.Reconstruction || marks.Ridge) {
-            QPainter painter(&out);
-            const QMargins margins = AxesMargins(axes);
-            const QRectF target(QPointF(margins.left(), margins.top()), QSizeF(picture.size()));
-            PaintBandMarks(painter, axes, band, marks, target, picture.size());
-        }
-        return out;
+            marks = FMarks](const QImage& picture) {
+        const QImage out = PictureWithAxes(picture, axes, true, cone, significance);
+        return band.Empty() ? out : PictureWithBand(out, axes, band, marks, picture.size());
     };
 }
 
@@ -194,6 +189,7 @@ void TResultRulers::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::white); // the picture's own background, for the rulers
     const QRectF target = Target();
     PaintAxes(painter, FAxes, target, FImage->Picture().size());
+    PaintBandStrips(painter, FAxes, FBand, target, FImage->Picture().size());
     if (FDragSeries >= 0) {
         const TBandPlace place =
             BandPlaceOf(FAxes, FDragSeries, target, FImage->Picture().size());

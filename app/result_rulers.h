@@ -34,8 +34,8 @@ public:
     // The room around the picture control: the rulers', or none without axes.
     QMargins Margins() const;
     // What makes a picture with everything drawn around and on it now (rulers, legend values
-    // and global spectra, the cone and the contour when shown), by the maker the batch tool's
-    // --axes, --coi and --signif use; it keeps what it needs, so it can run on another
+    // and global spectra, the cone and the contour when shown, the band's strips and marks),
+    // by the maker the batch tool's --axes, --coi, --signif and --band use; it keeps what it needs, so it can run on another
     // thread. Empty without axes.
     std::function<QImage(const QImage&)> AnnotatedPictureMaker() const;
 

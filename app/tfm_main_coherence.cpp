@@ -59,7 +59,16 @@ void Tfm_main::ShowCoherenceReading(std::shared_ptr<const TCoherenceReading> rea
 
 QString Tfm_main::ReadoutAt(QPoint pixel)
 {
-    return FCoherenceReading ? CoherenceTextAt(*FCoherenceReading, pixel) : FReadout->TextAt(pixel);
+    if (FCoherenceReading)
+        return CoherenceTextAt(*FCoherenceReading, pixel);
+    QString text = FReadout->TextAt(pixel);
+    int series = 0, row = 0, sample = 0;
+    if (!text.isEmpty() && PixelInBands(FRulers->Axes(), pixel, series, row, sample)) {
+        const QString band = BandReadout(FRulers->Axes(), FRulers->Band(), series, sample);
+        if (!band.isEmpty())
+            text += QStringLiteral("  |  ") + band;
+    }
+    return text;
 }
 
 void Tfm_main::FillSeriesLists()

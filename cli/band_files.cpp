@@ -82,27 +82,37 @@ bool WantsBandFiles(const TCliOptions& options)
            !options.RidgePath.empty();
 }
 
-void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBandRun& band,
-                  TCommandProgress& progress, TOutputSet& outputs,
-                  const std::function<void(const std::string&)>& note)
+TBandShown AnalyseCommandBand(const TCliOptions& options, const TDataTable& table,
+                              const TBandRun& band, TCommandProgress& progress)
 {
     TBandWanted wanted;
-    wanted.Variance = !options.BandPowerPath.empty();
+    wanted.Variance = !options.BandPowerPath.empty() || options.Axes;
     wanted.Reconstruction = !options.ReconstructPath.empty();
     wanted.Ridge = !options.RidgePath.empty();
     wanted.RidgeMinPower = options.RidgeMinPower;
+    return AnalyseRunBand(band, table, wanted, options.Params.Ar1,
+                          SignificanceLevel(options.Params.Level), &progress);
+}
+
+TBandMarks BandMarksOf(const TCliOptions& options)
+{
+    return {!options.ReconstructPath.empty(), !options.RidgePath.empty()};
+}
+
+void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBandRun& band,
+                  const TBandShown& shown, TOutputSet& outputs,
+                  const std::function<void(const std::string&)>& note)
+{
     const std::vector<std::string> labels = LabelFields(table);
-    const TBandShown shown = AnalyseRunBand(band, table, wanted, options.Params.Ar1,
-                                            SignificanceLevel(options.Params.Level), &progress);
     TBandTexts texts;
     for (std::size_t k = 0; k < shown.Series.size(); ++k)
         AddSeries(static_cast<int>(k), labels, band, shown.Series[k], texts);
-    if (wanted.Variance)
+    if (!options.BandPowerPath.empty())
         AddTextFile(outputs, options.BandPowerPath, texts.Power);
-    if (wanted.Reconstruction) {
+    if (!options.ReconstructPath.empty()) {
         AddTextFile(outputs, options.ReconstructPath, texts.Reconstruction);
         note(LevelNote(band));
     }
-    if (wanted.Ridge)
+    if (!options.RidgePath.empty())
         AddTextFile(outputs, options.RidgePath, texts.Ridge);
 }

@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.h"
 #include "data/data_table.h"
+#include "spectrogram/band_view.h"
 
 #include <functional>
 #include <string>
@@ -20,8 +21,16 @@ class TOutputSet;
 // Whether the command line asks for any band file.
 bool WantsBandFiles(const TCliOptions& options);
 
-// Analyses the band of every series of `table` and adds the files asked for to the run's
-// `outputs`; the words of the reconstruction's level go to `note`.
+// The band of every series of `table` with what the command line asks of it: the files',
+// and the variance of the strips that --axes draws.
+TBandShown AnalyseCommandBand(const TCliOptions& options, const TDataTable& table,
+                              const TBandRun& band, TCommandProgress& progress);
+// What --axes draws over the bands: the reconstruction and the ridge when their files are
+// asked for.
+TBandMarks BandMarksOf(const TCliOptions& options);
+
+// Adds the band files asked for to the run's `outputs`; the words of the reconstruction's
+// level go to `note`.
 void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBandRun& band,
-                  TCommandProgress& progress, TOutputSet& outputs,
+                  const TBandShown& shown, TOutputSet& outputs,
                   const std::function<void(const std::string&)>& note);

@@ -192,6 +192,19 @@ std::unique_ptr<const TBandRun> ChosenBand(const TCliOptions& options, const TDa
         *options.Band, table.RowCount());
 }
 
+// The run's picture with what the command line draws around and over it.
+QImage AnnotatedPicture(const TCliOptions& options, const QImage& picture,
+                        const TResultAxes& axes, const std::optional<TBandShown>& band)
+{
+    if (!options.Axes && !options.Cone && !options.Significance)
+        return picture;
+    const QImage out =
+        PictureWithAxes(picture, axes, options.Axes, options.Cone, options.Significance);
+    return band && options.Axes
+               ? PictureWithBand(out, axes, *band, BandMarksOf(options), picture.size())
+               : out;
+}
+
 } // namespace
 
 TJobOutcome Guarded(const TFailureReport& report, const std::function<TJobOutcome()>& analysis)
@@ -316,17 +329,16 @@ TJobOutcome RunOneDJob(const TCliOptions& options, const TBatchJob& job,
                                !options.ScalesPath.empty() || files.Wanted();
         const TResultAxes axes =
             described ? DescribeResult(table, used.Seen, &result->Power) : TResultAxes{};
-        if (options.Axes || options.Cone || options.Significance)
-            ExportGraphic(PictureWithAxes(result->Picture, axes, options.Axes, options.Cone,
-                                          options.Significance),
-                          job.Picture, outputs);
-        else
-            ExportGraphic(result->Picture, job.Picture, outputs);
+        const std::optional<TBandShown> shown =
+            band ? std::optional(AnalyseCommandBand(options, table, *band, progress))
+                 : std::nullopt;
+        ExportGraphic(AnnotatedPicture(options, result->Picture, axes, shown), job.Picture,
+                      outputs);
         files.Finish();
         if (described)
             AddOneDScaleFiles(options, axes, outputs);
-        if (band && WantsBandFiles(options))
-            AddBandFiles(options, table, *band, progress, outputs, [&](const std::string& text) {
+        if (shown && WantsBandFiles(options))
+            AddBandFiles(options, table, *band, *shown, outputs, [&](const std::string& text) {
                 progress.Flush();
                 PrintNote(text);
             });

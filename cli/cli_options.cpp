@@ -282,8 +282,8 @@ void ValidateBand(const TCliOptions& o)
         !o.BandPowerPath.empty() || !o.ReconstructPath.empty() || !o.RidgePath.empty();
     if (files && !o.Band)
         throw EUsage("--band-power, --reconstruct and --ridge need --band P1:P2 or --band all");
-    if (o.Band && !files)
-        throw EUsage("--band is used by --band-power, --reconstruct or --ridge");
+    if (o.Band && !files && !o.Axes)
+        throw EUsage("--band is used by --band-power, --reconstruct, --ridge or --axes");
     if (o.RidgeMinGiven && o.RidgePath.empty())
         throw EUsage("--ridge-min needs --ridge FILE.csv");
     if (files && ManyFiles(o))
@@ -503,7 +503,9 @@ Options (defaults are the window's):
                            the red-noise background, for any output (not GIF); with --axes
                            the global wavelet spectrum beside each band
   --band P1:P2|all         1d: a band of periods, in the period ruler's units (label units
-                           when the labels are even, else samples), or the whole grid
+                           when the labels are even, else samples), or the whole grid; with
+                           --axes its variance in a strip under the label ruler per series,
+                           and over the bands what --reconstruct and --ridge ask for
   --band-power FILE.csv    1d: the band's scale-averaged variance and its significance level
   --reconstruct FILE.csv   1d: the band-pass reconstruction in the data's units
   --ridge FILE.csv         1d: the band's ridge: row, period, amplitude, phase, power

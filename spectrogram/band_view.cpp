@@ -1,6 +1,7 @@
 #include "spectrogram/band_view.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -13,6 +14,9 @@ namespace {
 // A ridge that moves by more rows than this from one sample to the next has jumped to
 // another peak: the line breaks there rather than draw a wall.
 constexpr int kRidgeJump = 3;
+
+// The scale-averaged variance, as the strips and the readout name it.
+const QString kVarianceName = QStringLiteral("σ² полосы");
 
 // The points of the curve values[j] at place.X(j), y(values[j]): every sample where samples
 // lie a pixel or more apart, else the first, least, largest and last value of each pixel
@@ -59,7 +63,14 @@ void DrawHaloed(QPainter& painter, const QPolygonF& line, const QColor& inner,
     painter.drawPolyline(line);
 }
 
-QString Number(double value) { return QString::number(value, 'g', 3); }
+// Three significant digits, without an exponent between 1e-4 and 1e6.
+QString Number(double value)
+{
+    if (!(std::isfinite(value) && value != 0))
+        return QString::number(value);
+    const double unit = std::pow(10.0, std::floor(std::log10(std::fabs(value))) - 2);
+    return QString::number(std::round(value / unit) * unit, 'g', 6);
+}
 
 void DrawRightAligned(QPainter& painter, double right, double y, const QString& text)
 {
@@ -98,7 +109,8 @@ void PaintVarianceStrip(QPainter& painter, const TBandPlace& place, const TBandR
         DrawRightAligned(painter, right, strip.top() + 5, Number(top));
         if (level - strip.top() > 14 && strip.bottom() - level > 6)
             DrawRightAligned(painter, right, level, Number(band.BandThreshold) + " - -");
-        DrawRightAligned(painter, right, strip.bottom() - 4, QStringLiteral("0"));
+        if (strip.bottom() - level > 16)
+            DrawRightAligned(painter, right, strip.bottom() - 4, QStringLiteral("0"));
     }
     painter.restore();
 }
@@ -154,7 +166,19 @@ TBandPlace BandPlaceOf(const TResultAxes& axes, int series, const QRectF& target
     place.Left = target.left() + SampleColumnInPicture(0) * place.Sx;
     place.RowTop = target.top() + BandRowInPicture(axes.Steps, series, 0) * place.Sy;
     place.Steps = axes.Steps;
+    const double top = target.bottom() + AxesMargins(axes).bottom() + kBandStripGap +
+                       series * (kBandStripHeight + kBandStripGap);
+    place.Strip = QRectF(QPointF(place.Left, top),
+                         QPointF(place.Left + axes.Samples * place.Sx, top + kBandStripHeight));
     return place;
+}
+
+int BandStripsRoom(const TBandShown& band)
+{
+    const bool strips = !band.Empty() && !band.Series.front().BandVariance.empty();
+    return strips ? static_cast<int>(band.Series.size()) * (kBandStripHeight + kBandStripGap) +
+                        kBandStripGap
+                  : 0;
 }
 
 void PaintBandMarks(QPainter& painter, const TResultAxes& axes, const TBandShown& band,
@@ -169,4 +193,68 @@ void PaintBandMarks(QPainter& painter, const TResultAxes& axes, const TBandShown
         if (marks.Ridge)
             PaintRidge(painter, place, band.Series[k]);
     }
+}
+
+void PaintBandStrips(QPainter& painter, const TResultAxes& axes, const TBandShown& band,
+                     const QRectF& target, QSize pictureSize)
+{
+    if (axes.Empty() || pictureSize.isEmpty() || target.isEmpty())
+        return;
+    painter.save();
+    const QFontMetrics metrics(painter.font());
+    for (int k = 0; k < axes.Series() && k < static_cast<int>(band.Series.size()); ++k) {
+        const TBandPlace place = BandPlaceOf(axes, k, target, pictureSize);
+        PaintVarianceStrip(painter, place, band.Series[k]);
+        // The series' name where the band's period ruler is, left of the strip's values.
+        const int room = static_cast<int>(place.Strip.left()) - 60;
+        if (band.Series[k].BandVariance.empty() || room < 20)
+            continue;
+        painter.setPen(Qt::black);
+        const double middle = place.Strip.center().y();
+        painter.drawText(QPointF(4, middle - 2),
+                         metrics.elidedText(QString::fromStdString(axes.Names[k]), Qt::ElideRight,
+                                            room));
+        painter.setPen(QColor(96, 96, 96));
+        painter.drawText(QPointF(4, middle + metrics.height() - 2),
+                         metrics.elidedText(kVarianceName, Qt::ElideRight,
+                                            room));
+    }
+    painter.restore();
+}
+
+QImage PictureWithBand(const QImage& annotated, const TResultAxes& axes, const TBandShown& band,
+                       const TBandMarks& marks, QSize pictureSize)
+{
+    QImage out = WhiteCanvas(annotated.size() + QSize(0, BandStripsRoom(band)));
+    const QMargins margins = AxesMargins(axes);
+    const QRectF target(QPointF(margins.left(), margins.top()), QSizeF(pictureSize));
+    QPainter painter(&out);
+    painter.drawImage(QPointF(0, 0), annotated);
+    PaintBandMarks(painter, axes, band, marks, target, pictureSize);
+    PaintBandStrips(painter, axes, band, target, pictureSize);
+    painter.end();
+    return out.convertToFormat(QImage::Format_RGB888);
+}
+
+QString BandReadout(const TResultAxes& axes, const TBandShown& band, int series, int sample)
+{
+    if (series < 0 || series >= static_cast<int>(band.Series.size()) || sample < 0)
+        return {};
+    const TBandResult& result = band.Series[static_cast<std::size_t>(series)];
+    const auto j = static_cast<std::size_t>(sample);
+    QStringList parts;
+    if (j < result.BandVariance.size())
+        parts << (kVarianceName + QStringLiteral(" %1 (уровень %2)"))
+                     .arg(Number(result.BandVariance[j]), Number(result.BandThreshold));
+    if (j < result.Reconstruction.size())
+        parts << QStringLiteral("реконстр. %1").arg(Number(result.Reconstruction[j]));
+    if (j < result.Ridge.size() && result.Ridge[j].Row >= 0) {
+        const TRidgePoint& point = result.Ridge[j];
+        const TRowAxis& row = axes.Rows[static_cast<std::size_t>(point.Row)];
+        const double period = axes.LabelStep.Even ? row.PeriodLabel : row.PeriodSamples;
+        parts << QStringLiteral("гребень %1 %2, ампл. %3, фаза %4°")
+                     .arg(Number(period), PeriodUnit(axes.LabelStep), Number(point.Amplitude),
+                          QString::number(point.Phase * 180 / 3.141592653589793, 'f', 0));
+    }
+    return parts.join(QStringLiteral("  |  "));
 }

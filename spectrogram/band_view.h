@@ -7,6 +7,7 @@
 #include "inference/band_analysis.h"
 #include "spectrogram/result_axes.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 
@@ -37,8 +38,13 @@ struct TBandPlace {
     double RowY(double row) const { return RowTop + (row + 0.5) * Sy; }
 };
 
-// The strip's height in screen pixels, the same at every zoom.
+// The strip's height in screen pixels, the same at every zoom, and the room above each.
 inline constexpr int kBandStripHeight = 44;
+inline constexpr int kBandStripGap = 12;
+
+// The room the strips of `band` take under the label ruler: one strip per series, stacked
+// in the bands' order, or none when the band has no variance.
+int BandStripsRoom(const TBandShown& band);
 
 // The variance curve from 0 at the strip's foot, the dashed level, and the values of the
 // strip's top and of the level beside it on the left, in the data's units squared.
@@ -52,11 +58,22 @@ void PaintReconstruction(QPainter& painter, const TBandPlace& place, const TBand
 // by more than a few rows or has no point.
 void PaintRidge(QPainter& painter, const TBandPlace& place, const TBandResult& band);
 
-// Where series k of a picture of `pictureSize` drawn into `target` is; the strip lies under
-// the band's separator row, `stripHeight` high.
+// Where series k of a picture of `pictureSize` drawn into `target` is; its strip lies under
+// the label ruler, below the strips of the series before it, across the series' samples.
 TBandPlace BandPlaceOf(const TResultAxes& axes, int series, const QRectF& target,
                        QSize pictureSize);
 
 // The marks `marks` asks for over every band of the picture.
 void PaintBandMarks(QPainter& painter, const TResultAxes& axes, const TBandShown& band,
                     const TBandMarks& marks, const QRectF& target, QSize pictureSize);
+// Every series' variance strip under the label ruler, its name on the left.
+void PaintBandStrips(QPainter& painter, const TResultAxes& axes, const TBandShown& band,
+                     const QRectF& target, QSize pictureSize);
+
+// `annotated`, a picture of `pictureSize` with the rulers of `axes` around it (PictureWithAxes),
+// made taller by the strips of `band`, with the strips and the marks `marks` drawn.
+QImage PictureWithBand(const QImage& annotated, const TResultAxes& axes, const TBandShown& band,
+                       const TBandMarks& marks, QSize pictureSize);
+
+// What the band holds at `sample` of series `series`, for the status bar; empty without it.
+QString BandReadout(const TResultAxes& axes, const TBandShown& band, int series, int sample);

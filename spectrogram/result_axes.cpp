@@ -314,11 +314,8 @@ QMargins AxesMargins(bool hasGlobalSpectra)
 
 QMargins AxesMargins(const TResultAxes& axes) { return AxesMargins(HasGlobalSpectra(axes)); }
 
-QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,
-                       bool withCone, bool withSignificance)
+QImage WhiteCanvas(QSize size)
 {
-    const QMargins margins = withAxes ? AxesMargins(axes) : QMargins();
-    const QSize size = picture.size().grownBy(margins);
     RequireMemory(CheckedMul(CheckedMul(static_cast<std::size_t>(size.width()),
                                         static_cast<std::size_t>(size.height()), "the picture"),
                              7, "the picture"), // drawn in 4 bytes a pixel, written in 3
@@ -327,6 +324,14 @@ QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool with
     if (out.isNull())
         throw EOutOfMemory("Not enough memory for the picture");
     out.fill(Qt::white);
+    return out;
+}
+
+QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,
+                       bool withCone, bool withSignificance)
+{
+    const QMargins margins = withAxes ? AxesMargins(axes) : QMargins();
+    QImage out = WhiteCanvas(picture.size().grownBy(margins));
     const QRectF target(QPointF(margins.left(), margins.top()), QSizeF(picture.size()));
     QPainter painter(&out);
     painter.drawImage(target.topLeft(), picture);

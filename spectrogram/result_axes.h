@@ -80,6 +80,10 @@ void PaintAxes(QPainter& painter, const TResultAxes& axes, const QRectF& target,
 void PaintCone(QPainter& painter, const TResultAxes& axes, const QRectF& target,
                QSize pictureSize);
 
+// A white picture of `size` to draw an annotated picture on, in 32 bits; throws when the
+// memory budget cannot hold it and its 24-bit copy.
+QImage WhiteCanvas(QSize size);
+
 // The picture as a 24-bit image, with the rulers (and the global spectra) around it and/or
 // the cone and the significance contour over it.
 QImage PictureWithAxes(const QImage& picture, const TResultAxes& axes, bool withAxes,

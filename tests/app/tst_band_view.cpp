@@ -96,8 +96,22 @@ void TestBandView::boxesAndRulerDragChooseTheBandOfEverySeries()
                       1000 * std::sin(kSamples / 2 * 6.283185307179586 / 40)) < 50);
     QVERIFY(a.BandVariance[kSamples / 2] > 100 * b.BandVariance[kSamples / 2]);
 
-    // The marks over the bands come and go with their check boxes.
+    // The readout names what the band holds under the pointer: A's ridge at its sine.
     auto* image = Control<TResultImage>(window, "iResult");
+    const int row = static_cast<int>(band.Rows[band.Rows.size() / 2]);
+    emit image->pointerMoved(QPoint(SampleColumnInPicture(kSamples / 2),
+                                    BandRowInPicture(kSteps, 0, row)));
+    const QStringList parts = window.StatusText().split(u"  |  "_qs);
+    QCOMPARE(parts.size(), 9);
+    QVERIFY2(parts[6].startsWith(u"σ² полосы "_qs), qPrintable(parts[6]));
+    QVERIFY(parts[7].startsWith(u"реконстр. "_qs));
+    const TRidgePoint& point = a.Ridge[kSamples / 2];
+    QVERIFY2(parts[8].startsWith(u"гребень "_qs +
+                                 QString::number(axes.Rows[point.Row].PeriodLabel, 'g', 3) +
+                                 u" ед. метки, ампл. "_qs),
+             qPrintable(parts[8]));
+
+    // The marks over the bands come and go with their check boxes.
     const QImage plain = image->grab().toImage();
     Control<QCheckBox>(window, "cbRidge")->setChecked(true);
     const QImage ridge = image->grab().toImage();

@@ -1,5 +1,6 @@
 // Save «с осями и подписями»: the picture with what the view draws around and on it, the same
-// pixels the batch tool writes with --axes (and --coi when the cone is shown).
+// pixels the batch tool writes with --axes (and --coi when the cone is shown, --band and
+// --ridge when a band is chosen and its ridge shown).
 
 #include "tests/app/answering_dialogs.h"
 #include "app/result_image.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -68,21 +70,45 @@ void TestSaveWithAxes::savedPictureIsTheBatchToolsWithTheSameOptions()
     QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(input); }));
     Control<QSpinBox>(window, "teNumSteps")->setValue(40);
     QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
-    for (const bool cone : {true, false}) {
-        Control<QCheckBox>(window, "cbCone")->setChecked(cone);
-        Dialogs.SaveAnswer = dir.filePath(cone ? u"window_cone.png"_qs : u"window.png"_qs);
+    // The cone shown; then not; then a band with its ridge, whose strip goes under the label
+    // ruler and whose ridge over the bands.
+    struct TCase {
+        const char* Name;
+        bool Cone;
+        bool Band;
+        QStringList Batch;
+    };
+    const QString ridge = dir.filePath(u"ridge.csv"_qs);
+    const TCase cases[] = {
+        {"with the cone", true, false, {u"--axes"_qs, u"--coi"_qs}},
+        {"without the cone", false, false, {u"--axes"_qs}},
+        {"with a band", false, true,
+         {u"--axes"_qs, u"--band"_qs, u"20:60"_qs, u"--ridge"_qs, ridge}},
+    };
+    for (const TCase& c : cases) {
+        Control<QCheckBox>(window, "cbCone")->setChecked(c.Cone);
+        if (c.Band) {
+            Control<QLineEdit>(window, "edBandLow")->setText(u"20"_qs);
+            auto* high = Control<QLineEdit>(window, "edBandHigh");
+            high->setText(u"60"_qs);
+            high->setModified(true);
+            QVERIFY(RunToEnd(window, [&] { emit high->editingFinished(); }));
+            Control<QCheckBox>(window, "cbRidge")->setChecked(true);
+        }
+        Dialogs.SaveAnswer = dir.filePath(QString::fromLatin1(c.Name) + u".png"_qs);
         Dialogs.SaveFilterAnswer = kPngWithAxes;
         QVERIFY(RunToEnd(window, [&] { window.tbSaveImageClick(); }));
         QVERIFY(Dialogs.Boxes.isEmpty());
         QVERIFY(Dialogs.SaveRequests.last().Filters.contains(kPngWithAxes));
         const QImage saved = QImage(Dialogs.SaveAnswer).convertToFormat(QImage::Format_RGB32);
-        const QImage batch =
-            BatchPicture(input, dir.filePath(u"batch.png"_qs),
-                         cone ? QStringList{u"--axes"_qs, u"--coi"_qs} : QStringList{u"--axes"_qs});
+        const QImage batch = BatchPicture(input, dir.filePath(u"batch.png"_qs), c.Batch);
         QVERIFY(!saved.isNull());
         QCOMPARE(saved.size(), batch.size());
-        QVERIFY2(saved == batch, cone ? "with the cone" : "without the cone");
+        QVERIFY2(saved == batch, c.Name);
     }
+    // The band's strip made the picture taller than the rulers alone.
+    QVERIFY(QImage(Dialogs.SaveAnswer).height() >
+            QImage(dir.filePath(u"without the cone.png"_qs)).height());
     // Full colour, which a GIF cannot hold: refused, as the batch tool refuses --axes to a GIF.
     Dialogs.SaveAnswer = dir.filePath(u"window.gif"_qs);
     window.tbSaveImageClick();

@@ -43,6 +43,10 @@ TEST(CliOptions, BandOptions)
     EXPECT_FALSE(band.Band->WholeGrid);
     EXPECT_EQ(band.RidgeMinPower, 3.5);
     EXPECT_TRUE(with({"--band", "all", "--reconstruct", "r.csv"}).Band->WholeGrid);
+    // --axes draws the band's strips, so it uses a band without files, of any input.
+    EXPECT_TRUE(with({"--band", "2:8", "--axes"}).Band.has_value());
+    EXPECT_TRUE(Parsed({"1d", "a.txt", "b.txt", "--out-dir", "d", "--band", "2:8", "--axes"})
+                    .Band.has_value());
     // Refused before any file is read: bounds that are no band, files without a band, a band
     // nothing uses, a least power without a ridge, band files of many inputs.
     const std::vector<std::vector<std::string>> refused = {
