@@ -8,6 +8,12 @@
 #include "app/result_rulers.h"
 #include "spectrogram/band_run.h"
 
+namespace {
+
+// What starts the band's note in the status bar (ReconstructionLevelNote's first words).
+const std::string kNoteStart = "  (reconstruction level";
+
+} // namespace
 
 void Tfm_main::SetUpBand()
 {
@@ -33,15 +39,20 @@ void Tfm_main::ComputeBand()
     }
     if (!choice)
         return;
-    StartAnalysis([this, reading, choice = *choice](TParameterSource&, TCommandProgress& progress,
-                                                    const TDataTable& table) {
+    // The run's closing words (its warnings), without the note of an earlier band.
+    QString status = StatusText();
+    if (const qsizetype note = status.indexOf(QString::fromStdString(kNoteStart)); note >= 0)
+        status.truncate(note);
+    StartAnalysis([this, reading, choice = *choice, closing = status.toStdString()](
+                      TParameterSource&, TCommandProgress& progress, const TDataTable& table) {
         progress.SetStatusText("Band of periods");
         const TBandRun band(reading->Used, reading->Axes.LabelStep, choice, table.RowCount());
         TBandWanted wanted;
         wanted.Reconstruction = wanted.Variance = wanted.Ridge = true;
         TBandShown shown = AnalyseRunBand(band, table, wanted, reading->Used.Ar1,
                                           SignificanceLevel(reading->Used.Level), &progress);
-        progress.SetStatusText("O'k");
+        // How exactly this grid gives a series back, after what the run closed with.
+        progress.SetStatusText(closing + "  (" + ReconstructionLevelNote(band) + ")");
         return TCommandRunner::TCompletion([this, shown = std::move(shown)]() mutable {
             FRulers->SetBand(std::move(shown));
         });

@@ -5,7 +5,6 @@
 #include "spectrogram/result_axes.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -55,25 +54,6 @@ void AddSeries(int series, const std::vector<std::string>& labels, const TBandRu
     }
 }
 
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", value);
-    return text;
-}
-
-// How exact the whole grid gives a series back, and where.
-std::string LevelNote(const TBandRun& band)
-{
-    const TBandLevel& level = band.Levels().Hermitian;
-    std::string note = "reconstruction level " + Number(level.Level);
-    if (std::isnan(level.Ripple))
-        return note + "; no period of the grid lies clear of its ends";
-    const double unit = band.RulerUnit();
-    return note + ", exact within " + Number(100 * level.Ripple) + " % between periods " +
-           Number(level.ShortPeriod * unit) + " and " + Number(level.LongPeriod * unit);
-}
-
 } // namespace
 
 bool WantsBandFiles(const TCliOptions& options)
@@ -111,7 +91,7 @@ void AddBandFiles(const TCliOptions& options, const TDataTable& table, const TBa
         AddTextFile(outputs, options.BandPowerPath, texts.Power);
     if (!options.ReconstructPath.empty()) {
         AddTextFile(outputs, options.ReconstructPath, texts.Reconstruction);
-        note(LevelNote(band));
+        note(ReconstructionLevelNote(band));
     }
     if (!options.RidgePath.empty())
         AddTextFile(outputs, options.RidgePath, texts.Ridge);

@@ -3,6 +3,9 @@
 #include "data/series_preparation.h"
 #include "engine/padding.h"
 
+#include <cmath>
+#include <cstdio>
+
 TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
                    const TBandChoice& choice, int samples)
     : Rows_(RowAxes(params, labels)), RulerUnit_(labels.Even ? labels.Step : 1.0),
@@ -21,6 +24,28 @@ TBandRun::TBandRun(const TAnalysisParams& params, const TLabelStep& labels,
 }
 
 TBandRun::~TBandRun() = default;
+
+namespace {
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+} // namespace
+
+std::string ReconstructionLevelNote(const TBandRun& band)
+{
+    const TBandLevel& level = band.Levels().Hermitian;
+    std::string note = "reconstruction level " + Number(level.Level);
+    if (std::isnan(level.Ripple))
+        return note + "; no period of the grid lies clear of its ends";
+    const double unit = band.RulerUnit();
+    return note + ", exact within " + Number(100 * level.Ripple) + " % between periods " +
+           Number(level.ShortPeriod * unit) + " and " + Number(level.LongPeriod * unit);
+}
 
 
 TBandShown AnalyseRunBand(const TBandRun& band, const TDataTable& table,

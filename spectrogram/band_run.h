@@ -11,6 +11,7 @@
 #include "spectrogram/row_axes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class TBandRun {
@@ -52,6 +53,10 @@ private:
     std::vector<std::size_t> Band_;
     std::unique_ptr<TBandAnalysis> Analysis;
 };
+
+// How exactly the whole grid gives a series back, and between which periods (ruler units):
+// "reconstruction level L, exact within R % between periods A and B".
+std::string ReconstructionLevelNote(const TBandRun& band);
 
 // The band of every series of `table` (in the data's units, its gaps and trend as the run
 // prepares them), each against its own AR(1) background (`alpha`, NaN:

@@ -80,6 +80,10 @@ void TestBandView::boxesAndRulerDragChooseTheBandOfEverySeries()
     QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
     QVERIFY(Settle(window));
     QVERIFY(Dialogs.Boxes.isEmpty());
+    // The run's closing words stay, the grid's reconstruction level follows them, once.
+    const QString status = window.StatusText();
+    QVERIFY2(status.startsWith(u"O'k"_qs) && status.count(u"(reconstruction level "_qs) == 1,
+             qPrintable(status));
     const TBandShown& band = window.Rulers()->Band();
     QCOMPARE(static_cast<int>(band.Series.size()), 2);
     const TResultAxes& axes = window.Rulers()->Axes();
@@ -140,6 +144,7 @@ void TestBandView::boxesAndRulerDragChooseTheBandOfEverySeries()
     QVERIFY(high >= axes.Rows[12].PeriodLabel && high < 1.01 * axes.Rows[12].PeriodLabel);
     QCOMPARE(window.Rulers()->Band().Rows.front(), std::size_t{12});
     QCOMPARE(window.Rulers()->Band().Rows.back(), std::size_t{30});
+    QCOMPARE(window.StatusText().count(u"(reconstruction level "_qs), 1);
 }
 
 void TestBandView::bandTheGridCannotGiveIsRefusedWithItsRange()
