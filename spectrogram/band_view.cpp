@@ -107,9 +107,10 @@ void PaintVarianceStrip(QPainter& painter, const TBandPlace& place, const TBandR
         painter.setPen(Qt::black);
         const double right = strip.left() - 4;
         DrawRightAligned(painter, right, strip.top() + 5, Number(top));
-        if (level - strip.top() > 14 && strip.bottom() - level > 6)
-            DrawRightAligned(painter, right, level, Number(band.BandThreshold) + " - -");
-        if (strip.bottom() - level > 16)
+        // The level's value beside its line, kept clear of the top value and the strip's foot.
+        const double levelText = std::clamp(level, strip.top() + 14, strip.bottom() - 6);
+        DrawRightAligned(painter, right, levelText, Number(band.BandThreshold) + " - -");
+        if (strip.bottom() - levelText > 16)
             DrawRightAligned(painter, right, strip.bottom() - 4, QStringLiteral("0"));
     }
     painter.restore();
