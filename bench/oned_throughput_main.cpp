@@ -223,10 +223,13 @@ std::string DefaultCli(const char* self)
     return (base.parent_path().parent_path() / "bin" / "tulvo1d-cli").string();
 }
 
-// The power analysis' whole runs of every case beside the default run and the floor.
+// The power analysis' whole runs of every case beside the default run and the floor. The
+// runs of one round follow each other, kind after kind, so that a change in the machine's
+// load falls on all kinds alike; each time is the median over the rounds.
 void PowerRuns(const std::string& cli, const std::filesystem::path& folder, int repeat)
 {
     const std::vector<std::string> kinds[] = {
+        {},
         {"--output", "power"},
         {"--output", "power", "--signif"},
         {"--output", "power", "--signif", "--axes"}};
@@ -239,17 +242,22 @@ void PowerRuns(const std::string& cli, const std::filesystem::path& folder, int 
             return c.Series == 1 ? FftFloorOneSeries(c) : FftFloor(c);
         });
         for (const char* name : {"gauss", "morlet"}) {
-            const TChildRun plain = WholeRun(cli, table, c, name, output, repeat);
+            std::vector<std::vector<double>> times(std::size(kinds));
+            bool ok = true;
+            for (int r = 0; r < repeat; ++r)
+                for (std::size_t k = 0; k < std::size(kinds); ++k) {
+                    const TChildRun run = WholeRun(cli, table, c, name, output, 1, kinds[k]);
+                    ok = ok && run.Ok;
+                    times[k].push_back(run.Seconds);
+                }
+            const double plain = Median(times[0]);
             char label[32];
             std::snprintf(label, sizeof label, "%d x %d x %d", c.Series, c.Samples, c.Steps);
-            std::printf("%-18s %-7s %8.3f %8.3f (%5.2fx)", label, name, floor, plain.Seconds,
-                        plain.Seconds / floor);
-            bool ok = plain.Ok;
-            for (const std::vector<std::string>& options : kinds) {
-                const TChildRun run = WholeRun(cli, table, c, name, output, repeat, options);
-                ok = ok && run.Ok;
-                std::printf(" %8.3f (%+5.1f%%)", run.Seconds,
-                            100 * (run.Seconds / plain.Seconds - 1));
+            std::printf("%-18s %-7s %8.3f %8.3f (%5.2fx)", label, name, floor, plain,
+                        plain / floor);
+            for (std::size_t k = 1; k < std::size(kinds); ++k) {
+                const double seconds = Median(times[k]);
+                std::printf(" %8.3f (%+5.1f%%)", seconds, 100 * (seconds / plain - 1));
             }
             std::printf("%s\n", ok ? "" : "  (a run failed)");
             std::fflush(stdout);

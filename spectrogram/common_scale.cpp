@@ -61,8 +61,9 @@ TBlockStats FiniteStatsOf(const double* v, std::size_t n)
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(v[j]))
             continue;
-        s.Min = s.Count == 0 ? v[j] : std::fmin(s.Min, v[j]);
-        s.Max = s.Count == 0 ? v[j] : std::fmax(s.Max, v[j]);
+        // Finite values only, so plain comparisons give fmin's and fmax's results.
+        s.Min = s.Count == 0 || v[j] < s.Min ? v[j] : s.Min;
+        s.Max = s.Count == 0 || v[j] > s.Max ? v[j] : s.Max;
         sum += v[j];
         ++s.Count;
     }

@@ -4,6 +4,7 @@
 #include "engine/padding.h"
 #include "engine/parallel_rows.h"
 #include "engine/transform_rows.h"
+#include "engine/vector_clones.h"
 
 #include <algorithm>
 
@@ -31,6 +32,27 @@ TRowsRequest RowsOf(const TPowerRowsWork& work, const std::vector<double>& input
     rows.Progress = work.Progress;
     rows.ProgressTotal = work.ProgressTotal;
     return rows;
+}
+
+// Bit j set where p[j] > level, for j < count (at most 64).
+TULVO_INLINE std::uint64_t BitsAbove(const double* p, std::size_t count, double level)
+{
+    std::uint64_t bits = 0;
+    for (std::size_t j = 0; j < count; ++j)
+        bits |= static_cast<std::uint64_t>(p[j] > level) << j;
+    return bits;
+}
+
+// The bits of one row: bit j of words[j / 64] set where p[j] > level. Whole words take a
+// loop of fixed length, which the compiler turns into vector compares.
+TULVO_WIDE_VECTORS void MarkRow(const double* p, std::size_t samples, double level,
+                                std::uint64_t* words)
+{
+    const std::size_t whole = samples / 64;
+    for (std::size_t w = 0; w < whole; ++w)
+        words[w] = BitsAbove(p + 64 * w, 64, level);
+    if (samples % 64 != 0)
+        words[whole] = BitsAbove(p + 64 * whole, samples % 64, level);
 }
 
 } // namespace
@@ -87,17 +109,7 @@ void MarkSignificant(const double* power, const std::vector<double>& thresholds,
     const std::size_t samples = mask.Samples();
     ForEachRowRange(thresholds.size(), std::max<std::size_t>(1, 32768 / samples),
                     [&](std::size_t begin, std::size_t end) {
-        for (std::size_t row = begin; row < end; ++row) {
-            const double* p = power + row * samples;
-            const double level = thresholds[row];
-            std::uint64_t* words = mask.Row(series, row);
-            for (std::size_t first = 0; first < samples; first += 64) {
-                const std::size_t count = std::min<std::size_t>(64, samples - first);
-                std::uint64_t bits = 0;
-                for (std::size_t j = 0; j < count; ++j)
-                    bits |= static_cast<std::uint64_t>(p[first + j] > level) << j;
-                words[first / 64] = bits;
-            }
-        }
+        for (std::size_t row = begin; row < end; ++row)
+            MarkRow(power + row * samples, samples, thresholds[row], mask.Row(series, row));
     });
 }
