@@ -5,7 +5,8 @@
 // With --pad the series are padded (the runs' --pad): the floor and the transform are those
 // of the padded length, the rows cut back to the series. With --power the whole runs are
 // those of the power analysis beside the default run, all to BMP: --output power, then with
-// --signif, then with --signif --axes, each with what it adds to the default run.
+// --signif, then with --signif --axes, each with what it adds to the default run; the
+// default run with --coi beside them writes the full-colour picture --signif writes.
 //
 //     bench_oned_throughput [PATH_TO_tulvo1d-cli] [--repeat N] [--quick] [--pad zero|mirror]
 //                           [--power]
@@ -230,11 +231,13 @@ void PowerRuns(const std::string& cli, const std::filesystem::path& folder, int 
 {
     const std::vector<std::string> kinds[] = {
         {},
+        {"--coi"}, // the default run's full-colour picture, as --signif writes one
         {"--output", "power"},
         {"--output", "power", "--signif"},
         {"--output", "power", "--signif", "--axes"}};
-    std::printf("%-18s %-7s %8s %17s %17s %17s %17s\n", "case", "wavelet", "floor s",
-                "default s (x)", "power s (+%)", "+signif s (+%)", "+axes s (+%)");
+    std::printf("%-18s %-7s %8s %17s %17s %17s %17s %17s\n", "case", "wavelet", "floor s",
+                "default s (x)", "--coi s (+%)", "power s (+%)", "+signif s (+%)",
+                "+axes s (+%)");
     for (const TCase& c : kCases) {
         const std::string table = WriteTable(c, folder);
         const std::string output = (folder / "out.bmp").string();
