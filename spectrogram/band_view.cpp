@@ -217,8 +217,7 @@ void PaintBandStrips(QPainter& painter, const TResultAxes& axes, const TBandShow
                                             room));
         painter.setPen(QColor(96, 96, 96));
         painter.drawText(QPointF(4, middle + metrics.height() - 2),
-                         metrics.elidedText(kVarianceName, Qt::ElideRight,
-                                            room));
+                         metrics.elidedText(kVarianceName, Qt::ElideRight, room));
     }
     painter.restore();
 }
