@@ -5,12 +5,14 @@
 #if defined(__GLIBC__) && defined(__x86_64__) && defined(TULVO_HAVE_LIBMVEC)
 #include <immintrin.h>
 
+// The wide ones are declared for the instruction sets that pass their registers, as the
+// callers are compiled: clang refuses a call whose vector argument would change the ABI.
 extern "C" {
 __m128d _ZGVbN2v_exp(__m128d);
-__m256d _ZGVdN4v_exp(__m256d);
-__m512d _ZGVeN8v_exp(__m512d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_exp(__m256d);
+__attribute__((target("avx512f"))) __m512d _ZGVeN8v_exp(__m512d);
 __m128d _ZGVbN2v_log(__m128d);
-__m256d _ZGVdN4v_log(__m256d);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_log(__m256d);
 }
 
 namespace {
