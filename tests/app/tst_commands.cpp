@@ -8,6 +8,7 @@
 #include "app/spin_edit.h"
 #include "app/status_progress.h"
 #include "tests/app/window_driver.h"
+#include "tests/sanitized.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -275,7 +276,8 @@ void TestCommands::cancelEndsALongRunQuicklyAndKeepsTheOldResult_data()
     QTest::newRow("inside a series") << 100000 << 1;
 }
 
-// The run is stopped 50 ms into its first transform; it must end within 0.2 s of that.
+// The run is stopped 50 ms into its first transform; it must end within 0.2 s of that (more
+// with the sanitizers' checks).
 void TestCommands::cancelEndsALongRunQuicklyAndKeepsTheOldResult()
 {
     QFETCH(int, rows);
@@ -307,7 +309,7 @@ void TestCommands::cancelEndsALongRunQuicklyAndKeepsTheOldResult()
     QVERIFY(Dialogs.Boxes.isEmpty());
     QCOMPARE(window.StatusText(), u"Cancelled"_qs);
     QCOMPARE(Control<TResultImage>(window, "iResult")->Picture(), old);
-    QVERIFY2(latency <= 200, qPrintable(QString::number(latency) + u" ms"_qs));
+    QVERIFY2(latency <= 200 * kSlowdown, qPrintable(QString::number(latency) + u" ms"_qs));
 }
 
 void TestCommands::progressBarCountsTheRowsOfTheRun()
