@@ -53,9 +53,15 @@ TULVO_WIDE_VECTORS void ScaledLogs(double* v, const double* logs, std::size_t n,
         v[j] = v[j] > 0 ? logs[j] * factor : none;
 }
 
-// The extremes, mean and squared deviations of the finite values of v[0..n).
+// The extremes, mean and squared deviations of the finite values of v[0..n), which holds no
+// NaN. A row finite throughout, as most are, takes the vector statistics of all its values
+// (sums in four lanes: a reordered sum, whose rounding the colour scale cannot show); a row
+// with a logarithm of zero is summed value by value, its -infinity left out.
 TBlockStats FiniteStatsOf(const double* v, std::size_t n)
 {
+    const TBlockStats extremes = BlockStatsOf(v, n, false);
+    if (std::isfinite(extremes.Min) && std::isfinite(extremes.Max))
+        return BlockStatsOf(v, n, true);
     TBlockStats s;
     double sum = 0;
     for (std::size_t j = 0; j < n; ++j) {
