@@ -2,9 +2,11 @@
 
 #include "engine/parallel_rows.h"
 #include "engine/row_kernel.h"
+#include "engine/vector_clones.h"
 #include "inference/ar1.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +41,43 @@ struct TBinSums {
         PseudoSquares += 2 * p * p;
     }
 };
+
+TULVO_INLINE void LoadLanes(const double* v, TDoubleLanes& x) { std::memcpy(&x, v, sizeof x); }
+
+TULVO_INLINE double LaneSum(const TDoubleLanes& x) { return (x[0] + x[1]) + (x[2] + x[3]); }
+
+// The sums over the bins [1, end), none of them its own mirror, in four lanes added in a
+// fixed order at the end: a reordered sum, within rounding of the bin by bin one, which the
+// vector units make four bins at a time.
+TULVO_WIDE_VECTORS TBinSums PairedBinSums(const double* red, const double* plus,
+                                          const double* minus, std::size_t end)
+{
+    TDoubleLanes energy{}, r{}, rr{}, p{}, pp{};
+    std::size_t k = 1;
+    for (; k + 4 <= end; k += 4) {
+        TDoubleLanes s, w, m;
+        LoadLanes(red + k, s);
+        LoadLanes(plus + k, w);
+        LoadLanes(minus + k, m);
+        const TDoubleLanes s1 = s * w * w;
+        const TDoubleLanes s2 = s * m * m;
+        const TDoubleLanes q = s * w * m;
+        energy += w * w + m * m;
+        r += s1 + s2;
+        rr += s1 * s1 + s2 * s2;
+        p += 2 * q;
+        pp += 2 * q * q;
+    }
+    TBinSums sums;
+    sums.Energy = LaneSum(energy);
+    sums.Red = LaneSum(r);
+    sums.RedSquares = LaneSum(rr);
+    sums.Pseudo = LaneSum(p);
+    sums.PseudoSquares = LaneSum(pp);
+    for (; k < end; ++k)
+        sums.Add(red[k], plus[k], minus[k], false);
+    return sums;
+}
 
 TNoiseLevels LevelsOf(const TBinSums& sums, std::size_t samples, std::size_t length)
 {
@@ -77,9 +116,11 @@ std::vector<TNoiseLevels> NoiseLevels(const T1WaveTransformer& transformer, cons
         for (std::size_t row = begin; row < end; ++row) {
             kernel.AllValues(scales[row], plus.data(), kernel.Even() ? nullptr : minus.data());
             const double* mirror = kernel.Even() ? plus.data() : minus.data();
-            TBinSums sums;
-            for (std::size_t k = 1; k < bins; ++k)
-                sums.Add(red[k], plus[k], mirror[k], 2 * k == length);
+            // Of an even length the last bin, n / 2, is its own mirror.
+            const std::size_t paired = length % 2 == 0 ? bins - 1 : bins;
+            TBinSums sums = PairedBinSums(red.data(), plus.data(), mirror, paired);
+            if (paired < bins)
+                sums.Add(red[paired], plus[paired], mirror[paired], true);
             levels[row] = LevelsOf(sums, samples, length);
         }
     });
