@@ -8,6 +8,7 @@
 #include "spectrogram/annotations.h"
 #include "tests/spectrogram/table_fixture.h"
 
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -15,9 +16,10 @@
 namespace {
 
 // Records status texts and counts the pairs of Monte Carlo work reported.
+// WorkDone comes from the threads that make the pairs, at once.
 class TCountingProgress : public TRecordingProgress {
 public:
-    std::int64_t Done = 0;
+    std::atomic<std::int64_t> Done = 0;
     void WorkDone(std::int64_t rows, std::int64_t) override { Done += rows; }
 };
 
