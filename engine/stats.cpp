@@ -181,6 +181,66 @@ constexpr std::size_t kLanes = 4;
 
 TULVO_INLINE void LoadLanes(const double* v, TDoubleLanes& x) { std::memcpy(&x, v, sizeof x); }
 
+// A group of four values into a row's lanes: its extremes, and with `moments` its sums.
+TULVO_INLINE void TakeLanes(const TDoubleLanes& x, TDoubleLanes& lo, TDoubleLanes& hi,
+                            TDoubleLanes& sums, bool moments)
+{
+    lo = x < lo ? x : lo;
+    hi = x > hi ? x : hi;
+    if (moments)
+        sums += x;
+}
+
+// A value past the last whole group, into lane 0.
+TULVO_INLINE void TakeLaneZero(double x, TDoubleLanes& lo, TDoubleLanes& hi, TDoubleLanes& sums,
+                               bool moments)
+{
+    lo[0] = x < lo[0] ? x : lo[0];
+    hi[0] = x > hi[0] ? x : hi[0];
+    if (moments)
+        sums[0] += x;
+}
+
+// A row's statistics from its lanes, the squared deviations left at 0.
+TULVO_INLINE TBlockStats FromLanes(const TDoubleLanes& lo, const TDoubleLanes& hi,
+                                   const TDoubleLanes& sums, std::size_t count, bool moments)
+{
+    TBlockStats s;
+    s.Count = count;
+    s.Min = std::fmin(std::fmin(lo[0], lo[1]), std::fmin(lo[2], lo[3]));
+    s.Max = std::fmax(std::fmax(hi[0], hi[1]), std::fmax(hi[2], hi[3]));
+    if (moments)
+        s.Mean = ((sums[0] + sums[1]) + (sums[2] + sums[3])) / static_cast<double>(count);
+    return s;
+}
+
+// The squared deviations of R rows of `count` values from their means, into out[r].M2, in
+// four lanes per row as their sums were taken.
+template <std::size_t R>
+TULVO_INLINE void DeviationsOfRows(const double* v, std::size_t count, TBlockStats* out)
+{
+    TDoubleLanes q[R];
+#pragma GCC unroll 4
+    for (std::size_t r = 0; r < R; ++r)
+        q[r] = TDoubleLanes{};
+    std::size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes)
+#pragma GCC unroll 4
+        for (std::size_t r = 0; r < R; ++r) {
+            TDoubleLanes x;
+            LoadLanes(v + r * count + i, x);
+            const TDoubleLanes d = out[r].Mean - x;
+            q[r] += d * d;
+        }
+    for (; i < count; ++i)
+        for (std::size_t r = 0; r < R; ++r) {
+            const double d = out[r].Mean - v[r * count + i];
+            q[r][0] += d * d;
+        }
+    for (std::size_t r = 0; r < R; ++r)
+        out[r].M2 = (q[r][0] + q[r][1]) + (q[r][2] + q[r][3]);
+}
+
 // BlockStatsOf of R rows of `count` values each, the first at `v`, into out[0..R - 1]. Each row
 // gets its own four lanes (lane l takes the elements i with i % 4 == l), combined in a fixed
 // order, so a row's statistics are the same whichever rows it goes with; the rows go side by
@@ -204,53 +264,15 @@ TULVO_INLINE void StatsOfRows(const double* v, std::size_t count, TBlockStats* o
         for (std::size_t r = 0; r < R; ++r) {
             TDoubleLanes x;
             LoadLanes(v + r * count + i, x);
-            lo[r] = x < lo[r] ? x : lo[r];
-            hi[r] = x > hi[r] ? x : hi[r];
-            if (Moments)
-                sums[r] += x;
+            TakeLanes(x, lo[r], hi[r], sums[r], Moments);
         }
     for (; i < count; ++i)
-        for (std::size_t r = 0; r < R; ++r) {
-            const double x = v[r * count + i];
-            lo[r][0] = x < lo[r][0] ? x : lo[r][0];
-            hi[r][0] = x > hi[r][0] ? x : hi[r][0];
-            if (Moments)
-                sums[r][0] += x;
-        }
-    for (std::size_t r = 0; r < R; ++r) {
-        TBlockStats& s = out[r];
-        s = TBlockStats{};
-        s.Count = count;
-        s.Min = std::fmin(std::fmin(lo[r][0], lo[r][1]), std::fmin(lo[r][2], lo[r][3]));
-        s.Max = std::fmax(std::fmax(hi[r][0], hi[r][1]), std::fmax(hi[r][2], hi[r][3]));
-    }
-    if (!Moments)
-        return;
-    double means[R];
+        for (std::size_t r = 0; r < R; ++r)
+            TakeLaneZero(v[r * count + i], lo[r], hi[r], sums[r], Moments);
     for (std::size_t r = 0; r < R; ++r)
-        means[r] = ((sums[r][0] + sums[r][1]) + (sums[r][2] + sums[r][3])) /
-                   static_cast<double>(count);
-    TDoubleLanes q[R];
-#pragma GCC unroll 4
-    for (std::size_t r = 0; r < R; ++r)
-        q[r] = TDoubleLanes{};
-    for (i = 0; i + kLanes <= count; i += kLanes)
-#pragma GCC unroll 4
-        for (std::size_t r = 0; r < R; ++r) {
-            TDoubleLanes x;
-            LoadLanes(v + r * count + i, x);
-            const TDoubleLanes d = means[r] - x;
-            q[r] += d * d;
-        }
-    for (; i < count; ++i)
-        for (std::size_t r = 0; r < R; ++r) {
-            const double d = means[r] - v[r * count + i];
-            q[r][0] += d * d;
-        }
-    for (std::size_t r = 0; r < R; ++r) {
-        out[r].Mean = means[r];
-        out[r].M2 = (q[r][0] + q[r][1]) + (q[r][2] + q[r][3]);
-    }
+        out[r] = FromLanes(lo[r], hi[r], sums[r], count, Moments);
+    if (Moments)
+        DeviationsOfRows<R>(v, count, out);
 }
 
 template <bool Moments>
@@ -285,6 +307,51 @@ TULVO_WIDE_VECTORS void BlockStatsOfRows(const double* first, std::size_t rows, 
         StatsOfEachRow<true>(first, rows, count, stats);
     else
         StatsOfEachRow<false>(first, rows, count, stats);
+}
+
+TULVO_WIDE_VECTORS void GatherStats(TStatsLanes& lanes, const double* v, std::size_t count)
+{
+    if (count == 0)
+        return;
+    TDoubleLanes lo, hi, sums;
+    if (lanes.Count == 0) {
+        lo = TDoubleLanes{v[0], v[0], v[0], v[0]};
+        hi = lo;
+        sums = TDoubleLanes{};
+    } else {
+        std::memcpy(&lo, lanes.Lo, sizeof lo);
+        std::memcpy(&hi, lanes.Hi, sizeof hi);
+        std::memcpy(&sums, lanes.Sums, sizeof sums);
+    }
+    std::size_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        TDoubleLanes x;
+        LoadLanes(v + i, x);
+        TakeLanes(x, lo, hi, sums, true);
+    }
+    for (; i < count; ++i)
+        TakeLaneZero(v[i], lo, hi, sums, true);
+    std::memcpy(lanes.Lo, &lo, sizeof lo);
+    std::memcpy(lanes.Hi, &hi, sizeof hi);
+    std::memcpy(lanes.Sums, &sums, sizeof sums);
+    lanes.Count += count;
+}
+
+TBlockStats ExtremesAndMeanOf(const TStatsLanes& lanes)
+{
+    if (lanes.Count == 0)
+        return {};
+    TDoubleLanes lo, hi, sums;
+    std::memcpy(&lo, lanes.Lo, sizeof lo);
+    std::memcpy(&hi, lanes.Hi, sizeof hi);
+    std::memcpy(&sums, lanes.Sums, sizeof sums);
+    return FromLanes(lo, hi, sums, lanes.Count, true);
+}
+
+TULVO_WIDE_VECTORS void GatherDeviations(const double* v, TBlockStats& stats)
+{
+    if (stats.Count > 0)
+        DeviationsOfRows<1>(v, stats.Count, &stats);
 }
 
 TBlockStats MergedStats(const std::vector<TBlockStats>& blocks)

@@ -82,6 +82,19 @@ TBlockStats BlockStatsOf(const double* v, std::size_t count, bool moments);
 void BlockStatsOfRows(const double* first, std::size_t rows, std::size_t count, bool moments,
                       TBlockStats* stats);
 
+// BlockStatsOf(v, count, true) of a row gathered piece by piece while its values are made,
+// with the same figures: the pieces go to GatherStats in their order, each but the last a
+// multiple of four values long; ExtremesAndMeanOf then gives all but the squared deviations,
+// which GatherDeviations takes from the whole row.
+struct TStatsLanes {
+    double Lo[4] = {}, Hi[4] = {}, Sums[4] = {};
+    std::size_t Count = 0;
+};
+void GatherStats(TStatsLanes& lanes, const double* v, std::size_t count);
+TBlockStats ExtremesAndMeanOf(const TStatsLanes& lanes);
+// stats.M2 from v[0..stats.Count) and stats.Mean.
+void GatherDeviations(const double* v, TBlockStats& stats);
+
 // The blocks merged in their order.
 TBlockStats MergedStats(const std::vector<TBlockStats>& blocks);
 

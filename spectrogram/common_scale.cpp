@@ -19,6 +19,10 @@ constexpr double kClipDeviations = 3.5;
 // would otherwise take most of the colours.
 constexpr double kPowerSpan = 16;
 constexpr double kLastCode = 65534; // codes 1..65535 hold values, 0 no power
+// The power's logarithms are taken this many values at a time, in a buffer that stays in the
+// first-level cache; a multiple of 64, so that the blocks split a row where the significance
+// bits' words and the vector loops' groups do.
+constexpr std::size_t kLogBlock = 2048;
 
 // A share of a pass is at least this many values: less costs more to hand out than to do.
 std::size_t LeastRowsPerShare(std::size_t cols) { return std::max<std::size_t>(1, 32768 / cols); }
@@ -54,15 +58,19 @@ TULVO_WIDE_VECTORS void ScaledLogs(double* v, const double* logs, std::size_t n,
 }
 
 // The extremes, mean and squared deviations of the finite values of v[0..n), which holds no
-// NaN. A row finite throughout, as most are, takes the vector statistics of all its values
-// (sums in four lanes: a reordered sum, whose rounding the colour scale cannot show); a row
-// with a logarithm of zero is summed value by value, its -infinity left out.
-TBlockStats FiniteStatsOf(const double* v, std::size_t n)
+// NaN, from `lanes` gathered over them. A row finite throughout, as most are, takes the vector
+// statistics of all its values (sums in four lanes: a reordered sum, whose rounding the colour
+// scale cannot show); a row with a logarithm of zero is summed value by value, its -infinity
+// left out.
+TBlockStats FiniteStatsOf(const double* v, const TStatsLanes& lanes)
 {
-    const TBlockStats extremes = BlockStatsOf(v, n, false);
-    if (std::isfinite(extremes.Min) && std::isfinite(extremes.Max))
-        return BlockStatsOf(v, n, true);
-    TBlockStats s;
+    TBlockStats s = ExtremesAndMeanOf(lanes);
+    if (std::isfinite(s.Min) && std::isfinite(s.Max)) {
+        GatherDeviations(v, s);
+        return s;
+    }
+    const std::size_t n = lanes.Count;
+    s = TBlockStats{};
     double sum = 0;
     for (std::size_t j = 0; j < n; ++j) {
         if (!std::isfinite(v[j]))
@@ -125,14 +133,27 @@ TColourScale ColourScaleOf(int outputKind, const TBlockStats& all)
     return scale;
 }
 
-void PowerToLog2(const TSeriesMatrix& m)
+void PowerToLog2(const TSeriesMatrix& m, const TPowerBlockSink& beforeLog)
 {
     const double perLn = 1 / std::log(2.0);
-    ForEachRow(m, [&](std::size_t k, double* row, double* logs) {
-        PositiveOrOne(row, m.Cols, logs);
-        LogInPlace(logs, m.Cols);
-        ScaledLogs(row, logs, m.Cols, perLn);
-        (*m.RowStats)[k] = FiniteStatsOf(row, m.Cols);
+    ForEachRowRange(m.Rows, LeastRowsPerShare(m.Cols), [&](std::size_t begin, std::size_t end) {
+        std::vector<double> logs(std::min(kLogBlock, m.Cols));
+        for (std::size_t k = begin; k < end; ++k) {
+            if (m.Progress)
+                m.Progress->CheckCancelled();
+            double* row = m.Values + k * m.Cols;
+            TStatsLanes lanes;
+            for (std::size_t j = 0; j < m.Cols; j += kLogBlock) {
+                const std::size_t count = std::min(kLogBlock, m.Cols - j);
+                if (beforeLog)
+                    beforeLog(k, j, row + j, count);
+                PositiveOrOne(row + j, count, logs.data());
+                LogInPlace(logs.data(), count);
+                ScaledLogs(row + j, logs.data(), count, perLn);
+                GatherStats(lanes, row + j, count);
+            }
+            (*m.RowStats)[k] = FiniteStatsOf(row, lanes);
+        }
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -28,10 +29,15 @@ struct TColourScale {
 // The scale of the values whose statistics are `all` (moments gathered).
 TColourScale ColourScaleOf(int outputKind, const TBlockStats& all);
 
+// Told of each piece of a row's power before its logarithm is taken: row k's values
+// [begin, begin + count) at `power`; begin is a multiple of 64.
+using TPowerBlockSink = std::function<void(std::size_t k, std::size_t begin, const double* power,
+                                           std::size_t count)>;
+
 // Each P of the matrix becomes log2 P, -infinity where P is not positive (no power: a row
 // the wavelet gives nothing); each row's statistics, of its finite values, into the matrix's
-// RowStats.
-void PowerToLog2(const TSeriesMatrix& matrix);
+// RowStats. `beforeLog`, when set, sees every value before its logarithm, in the same pass.
+void PowerToLog2(const TSeriesMatrix& matrix, const TPowerBlockSink& beforeLog = {});
 
 // The colour levels of the matrix's values on `scale` into `levels`, and with `positions` the
 // values' places on it, clipped to [0, 1], into positions[0 .. Rows x Cols).

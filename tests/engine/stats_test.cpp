@@ -182,4 +182,30 @@ TEST(BlockStats, RowsTakenTogetherGiveEachRowsOwnFigures)
             }
 }
 
+// A row gathered piece by piece while it is made has the bits of BlockStatsOf over the whole
+// row, whatever the pieces (a multiple of four long but the last; the row's tail in lane 0).
+TEST(BlockStats, RowGatheredInPiecesGivesTheWholeRowsFigures)
+{
+    std::mt19937_64 random(12);
+    std::normal_distribution<double> noise(5, 3);
+    for (std::size_t count : {1, 3, 4, 7, 101, 4163})
+        for (std::size_t piece : {4, 64, 2048}) {
+            std::vector<double> values(count);
+            for (double& x : values)
+                x = noise(random);
+            TStatsLanes lanes;
+            for (std::size_t j = 0; j < count; j += piece)
+                GatherStats(lanes, values.data() + j, std::min(piece, count - j));
+            TBlockStats got = ExtremesAndMeanOf(lanes);
+            GatherDeviations(values.data(), got);
+            const TBlockStats whole = BlockStatsOf(values.data(), count, true);
+            const std::string where = std::to_string(count) + " in pieces of " + std::to_string(piece);
+            EXPECT_EQ(got.Count, whole.Count) << where;
+            EXPECT_EQ(got.Min, whole.Min) << where;
+            EXPECT_EQ(got.Max, whole.Max) << where;
+            EXPECT_EQ(got.Mean, whole.Mean) << where;
+            EXPECT_EQ(got.M2, whole.M2) << where;
+        }
+}
+
 } // namespace
