@@ -55,13 +55,11 @@ void HandUnitEnergyRows(int k, TRunWork& run, const TSeriesSettings& settings,
     run.Observer->UnitEnergyCoefficients(k, re, im);
 }
 
-// What the run keeps of series k's power, made in `power`: the points above their level, and
-// the background and global spectrum for the result.
-void KeepPower(int k, TRunWork& run, const TSeriesSettings& settings, TPowerSetup& setup,
+// What the run keeps of series k's power, made in `power` and not yet changed: the observer's
+// copy, and the background and global spectrum for the result.
+void HandPower(int k, TRunWork& run, const TSeriesSettings& settings, TPowerSetup& setup,
                TCoefficientStore& power)
 {
-    MarkSignificant(power.Data(), setup.Summary.PointThresholds, static_cast<std::size_t>(k),
-                    *run.Mask);
     if (run.Observer) {
         run.Observer->Power(k, power.AsVector());
         if (run.Observer->WantsUnitEnergyCoefficients())
@@ -70,14 +68,23 @@ void KeepPower(int k, TRunWork& run, const TSeriesSettings& settings, TPowerSetu
     run.Power.Series[static_cast<std::size_t>(k)] = std::move(setup.Summary);
 }
 
+// HandPower, with the points above their level marked first.
+void KeepPower(int k, TRunWork& run, const TSeriesSettings& settings, TPowerSetup& setup,
+               TCoefficientStore& power)
+{
+    MarkSignificant(power.Data(), setup.Summary.PointThresholds, static_cast<std::size_t>(k),
+                    *run.Mask);
+    HandPower(k, run, settings, setup, power);
+}
+
 // Series k's colour values (log2 of the power, or the amplitude) from `matrix`: kept for the
 // run's scale when the run has several series, else painted at once on the series' own
-// (then true).
+// (then true). `beforeLog` sees the power on the way to its logarithm.
 bool ColourBand(int k, TRunWork& run, int outputKind, const TSeriesMatrix& matrix,
-                TCoefficientStore& store)
+                TCoefficientStore& store, const TPowerBlockSink& beforeLog = {})
 {
     if (outputKind == okPower)
-        PowerToLog2(matrix);
+        PowerToLog2(matrix, beforeLog);
     CheckFpFaults();
     if (run.Kept) {
         run.Kept->Keep(k, outputKind, matrix);
@@ -104,17 +111,20 @@ bool AnalysePowerKindSeries(int k, TRunWork& run, TLaneWork& lane,
         CheckFpFaults();
         if (run.Observer)
             run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
-        KeepPower(k, run, settings, setup, lane.Coefs);
-    } else {
-        const TCenteredSeries centred = Centered(OwnSamples(k, run));
-        MakeAmplitudeRows(work, centred.Values, run.Bands.Set.Units[k], matrix.Values,
-                          lane.RowStats);
-        CheckFpFaults();
-        if (run.Observer)
-            run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
-        if (settings.WithPower)
-            KeepSeriesPower(k, run, lane, settings);
+        // The points above their level are marked in the pass that takes the logarithms.
+        const TPowerBlockSink marker = SignificanceMarker(
+            setup.Summary.PointThresholds, static_cast<std::size_t>(k), *run.Mask);
+        HandPower(k, run, settings, setup, lane.Coefs);
+        return ColourBand(k, run, okPower, matrix, lane.Coefs, marker);
     }
+    const TCenteredSeries centred = Centered(OwnSamples(k, run));
+    MakeAmplitudeRows(work, centred.Values, run.Bands.Set.Units[k], matrix.Values,
+                      lane.RowStats);
+    CheckFpFaults();
+    if (run.Observer)
+        run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
+    if (settings.WithPower)
+        KeepSeriesPower(k, run, lane, settings);
     return ColourBand(k, run, settings.OutputKind, matrix, lane.Coefs);
 }
 

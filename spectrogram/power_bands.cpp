@@ -113,3 +113,12 @@ void MarkSignificant(const double* power, const std::vector<double>& thresholds,
             MarkRow(power + row * samples, samples, thresholds[row], mask.Row(series, row));
     });
 }
+
+TPowerBlockSink SignificanceMarker(std::vector<double> thresholds, std::size_t series,
+                                   TSignificanceMask& mask)
+{
+    return [thresholds = std::move(thresholds), series, &mask](
+               std::size_t row, std::size_t begin, const double* power, std::size_t count) {
+        MarkRow(power, count, thresholds[row], mask.Row(series, row) + begin / 64);
+    };
+}

@@ -86,3 +86,8 @@ void MakeUnitEnergyRows(const TPowerRowsWork& work, const TPowerSetup& setup, do
 // row's threshold.
 void MarkSignificant(const double* power, const std::vector<double>& thresholds,
                      std::size_t series, TSignificanceMask& mask);
+
+// MarkSignificant piece by piece, for PowerToLog2 to call on each piece of the power before
+// its logarithm.
+TPowerBlockSink SignificanceMarker(std::vector<double> thresholds, std::size_t series,
+                                   TSignificanceMask& mask);

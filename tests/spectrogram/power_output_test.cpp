@@ -133,9 +133,8 @@ TEST(PowerOutput, SinesReadTheirAmplitudesOnOneColourScale)
 
 // The power kept beside the default output is the power output's own: the same levels and the
 // same significant points, and the default picture stays as it is.
-TEST(PowerOutput, SignificanceBesideTheDefaultOutputIsThePowerOutputs)
+void ExpectSignificanceBesideTheDefaultOutputIsThePowerOutputs(int n)
 {
-    const int n = 700;
     TNormalSource source(5);
     std::vector<std::vector<double>> series = {WhiteNoise(source, n, 0, 1)};
     std::vector<double> withSine = WhiteNoise(source, n, 3, 0.5);
@@ -163,6 +162,16 @@ TEST(PowerOutput, SignificanceBesideTheDefaultOutputIsThePowerOutputs)
                 }
         }
         EXPECT_GT(significant, 0);
+    }
+}
+
+TEST(PowerOutput, SignificanceBesideTheDefaultOutputIsThePowerOutputs)
+{
+    // The power output marks its points piece by piece on the way to their logarithms: a
+    // long series' rows are split into several pieces and a tail.
+    for (const int n : {700, 4500}) {
+        SCOPED_TRACE(n);
+        ExpectSignificanceBesideTheDefaultOutputIsThePowerOutputs(n);
     }
 }
 
