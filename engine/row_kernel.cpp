@@ -229,12 +229,15 @@ double* TRowKernel::ModulusInBuffer(const TComplex* bins, double scale, const TR
 
 void TRowKernel::Row(const TComplex* bins, double scale, const TRowForm& form,
                      T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made,
-                     bool stream, TBlockStats* stats, bool moments) const
+                     bool stream, TBlockStats* stats, bool moments,
+                     const TRowRetouch& retouch) const
 {
     const std::size_t n = Kept();
-    const double* values = RowInBuffer(bins, scale, form, w, made);
+    double* values = RowInBuffer(bins, scale, form, w, made);
     if (stats)
         *stats = BlockStatsOf(values, n, moments);
+    if (retouch)
+        retouch(values);
     if (stream)
         StreamRow(values, n, row);
     else

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // The rows of the power and amplitude analyses: the modulus of the complex transform W rather
 // than its real part. Morlet's W is complex; the difference of Gaussians' W is real, and its
@@ -30,6 +31,10 @@ struct TRowForm {
     TRowModulus Modulus = TRowModulus::None; // when set, L1Norm and Phase are not read
     double Factor = 1.0; // the modulus rows' values are multiplied by it
 };
+
+// Work on a row's values where they are made, after their statistics are taken and before
+// they are stored.
+using TRowRetouch = std::function<void(double* values)>;
 
 // A row's wavelet values made beforehand (TRowWeights), or none.
 struct TRowValues {
@@ -60,10 +65,12 @@ struct TRowKernel {
 
     // The row of `scale` into `row` (its first Kept() values, as are all rows below),
     // streamed past the cache when `stream`, and its statistics into `stats` when given (from
-    // the buffer, while it is in the cache).
+    // the buffer, while it is in the cache); then `retouch`, when set, works on the buffer
+    // before it is stored.
     void Row(const TComplex* bins, double scale, const TRowForm& form,
              T1WaveTransformer::TWorkspace& w, double* row, const TRowValues& made = {},
-             bool stream = false, TBlockStats* stats = nullptr, bool moments = false) const;
+             bool stream = false, TBlockStats* stats = nullptr, bool moments = false,
+             const TRowRetouch& retouch = {}) const;
 
     // The complex row of `scale` times `factor`: its real part into `re`, its imaginary part
     // into `im` (zeros for the Gaussian difference, whose W is real).

@@ -157,14 +157,19 @@ void TransformRows(const T1WaveTransformer& Transformer, const TWave1D& Wave,
                 }
                 if (real) {
                     const TRowForm form{Request.L1Norm, Request.Phase, Request.Modulus, factor};
+                    const TRowRetouch retouch =
+                        Request.Retouch ? TRowRetouch([&, k](double* v) { Request.Retouch(k, v); })
+                                        : TRowRetouch{};
                     kernel.Row(bins, scales[k], form, *work, row, made, stream, stats,
-                               Request.Moments);
+                               Request.Moments, retouch);
                     continue;
                 }
                 ComplexRouteRow(Transformer, Wave, spectrum, static_cast<int>(n), scales[k],
                                 Request.L1Norm, Request.Phase, complexBuf, row);
                 if (stats)
                     *stats = BlockStatsOf(row, n, Request.Moments);
+                if (Request.Retouch)
+                    Request.Retouch(k, row);
             }
             if (Request.Progress)
                 Request.Progress->WorkDone(static_cast<std::int64_t>(end - begin),

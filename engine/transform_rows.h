@@ -8,6 +8,7 @@
 #include "engine/transformer1d.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TRowWeights;
@@ -41,7 +42,7 @@ struct TRowsRequest {
     const std::vector<double>* RowFactors = nullptr;
     // The complex rows (Morlet and the difference of Gaussians only): when given, Coefs gets
     // the real parts and Imag the imaginary parts, each times RowFactors[k]; L1Norm, Phase,
-    // Modulus and RowStats are not read.
+    // Modulus, RowStats and Retouch are not read.
     double* Imag = nullptr;
     // The wavelet's values made beforehand, or null; used when they serve these scales.
     const TRowWeights* Weights = nullptr;
@@ -51,6 +52,9 @@ struct TRowsRequest {
     // deviations, gathered while the row is written.
     std::vector<TBlockStats>* RowStats = nullptr;
     bool Moments = false;
+    // Called, when set, with each row k's values where they are made, after their statistics
+    // are taken and before they are stored: what it leaves there is the row.
+    std::function<void(std::size_t k, double* values)> Retouch;
     // Told of finished rows (of ProgressTotal in the run) and asked whether to stop, every
     // few milliseconds of work, from the threads that do it; may be null.
     TCommandProgress* Progress = nullptr;

@@ -133,26 +133,31 @@ TColourScale ColourScaleOf(int outputKind, const TBlockStats& all)
     return scale;
 }
 
-void PowerToLog2(const TSeriesMatrix& m, const TPowerBlockSink& beforeLog)
+TBlockStats PowerRowToLog2(std::size_t k, double* row, std::size_t count,
+                           const TPowerBlockSink& beforeLog)
 {
     const double perLn = 1 / std::log(2.0);
+    double logs[kLogBlock];
+    TStatsLanes lanes;
+    for (std::size_t j = 0; j < count; j += kLogBlock) {
+        const std::size_t piece = std::min(kLogBlock, count - j);
+        if (beforeLog)
+            beforeLog(k, j, row + j, piece);
+        PositiveOrOne(row + j, piece, logs);
+        LogInPlace(logs, piece);
+        ScaledLogs(row + j, logs, piece, perLn);
+        GatherStats(lanes, row + j, piece);
+    }
+    return FiniteStatsOf(row, lanes);
+}
+
+void PowerToLog2(const TSeriesMatrix& m, const TPowerBlockSink& beforeLog)
+{
     ForEachRowRange(m.Rows, LeastRowsPerShare(m.Cols), [&](std::size_t begin, std::size_t end) {
-        std::vector<double> logs(std::min(kLogBlock, m.Cols));
         for (std::size_t k = begin; k < end; ++k) {
             if (m.Progress)
                 m.Progress->CheckCancelled();
-            double* row = m.Values + k * m.Cols;
-            TStatsLanes lanes;
-            for (std::size_t j = 0; j < m.Cols; j += kLogBlock) {
-                const std::size_t count = std::min(kLogBlock, m.Cols - j);
-                if (beforeLog)
-                    beforeLog(k, j, row + j, count);
-                PositiveOrOne(row + j, count, logs.data());
-                LogInPlace(logs.data(), count);
-                ScaledLogs(row + j, logs.data(), count, perLn);
-                GatherStats(lanes, row + j, count);
-            }
-            (*m.RowStats)[k] = FiniteStatsOf(row, lanes);
+            (*m.RowStats)[k] = PowerRowToLog2(k, m.Values + k * m.Cols, m.Cols, beforeLog);
         }
     });
 }

@@ -77,14 +77,38 @@ void KeepPower(int k, TRunWork& run, const TSeriesSettings& settings, TPowerSetu
     HandPower(k, run, settings, setup, power);
 }
 
+// Series k's power into `matrix` as its log2, its rows' statistics those of the logarithms,
+// the points above their level marked on the way. Without an observer each row's logarithms
+// are taken where the row is made, while it is in the cache; the observer is handed the power
+// itself, so then the whole matrix is made first.
+void MakeLog2Power(int k, TRunWork& run, const TSeriesSettings& settings,
+                   const TPowerRowsWork& work, const TSeriesMatrix& matrix,
+                   TCoefficientStore& store)
+{
+    TPowerSetup setup = SetupOf(k, run, settings);
+    const TPowerBlockSink marker = SignificanceMarker(setup.Summary.PointThresholds,
+                                                      static_cast<std::size_t>(k), *run.Mask);
+    if (run.Observer) {
+        MakePowerRows(work, setup, matrix.Values, *matrix.RowStats);
+        CheckFpFaults();
+        run.Observer->RawCoefficients(k, store.AsVector());
+        HandPower(k, run, settings, setup, store);
+        PowerToLog2(matrix, marker);
+        return;
+    }
+    std::vector<TBlockStats> powerStats(matrix.Rows);
+    MakePowerRows(work, setup, matrix.Values, powerStats, [&](std::size_t row, double* values) {
+        (*matrix.RowStats)[row] = PowerRowToLog2(row, values, matrix.Cols, marker);
+    });
+    HandPower(k, run, settings, setup, store);
+}
+
 // Series k's colour values (log2 of the power, or the amplitude) from `matrix`: kept for the
 // run's scale when the run has several series, else painted at once on the series' own
-// (then true). `beforeLog` sees the power on the way to its logarithm.
+// (then true).
 bool ColourBand(int k, TRunWork& run, int outputKind, const TSeriesMatrix& matrix,
-                TCoefficientStore& store, const TPowerBlockSink& beforeLog = {})
+                TCoefficientStore& store)
 {
-    if (outputKind == okPower)
-        PowerToLog2(matrix, beforeLog);
     CheckFpFaults();
     if (run.Kept) {
         run.Kept->Keep(k, outputKind, matrix);
@@ -106,16 +130,8 @@ bool AnalysePowerKindSeries(int k, TRunWork& run, TLaneWork& lane,
     const TPowerRowsWork work = RowsWork(run, settings);
     const TSeriesMatrix matrix = MatrixOf(run, lane.Coefs, lane.RowStats);
     if (settings.OutputKind == okPower) {
-        TPowerSetup setup = SetupOf(k, run, settings);
-        MakePowerRows(work, setup, matrix.Values, lane.RowStats);
-        CheckFpFaults();
-        if (run.Observer)
-            run.Observer->RawCoefficients(k, lane.Coefs.AsVector());
-        // The points above their level are marked in the pass that takes the logarithms.
-        const TPowerBlockSink marker = SignificanceMarker(
-            setup.Summary.PointThresholds, static_cast<std::size_t>(k), *run.Mask);
-        HandPower(k, run, settings, setup, lane.Coefs);
-        return ColourBand(k, run, okPower, matrix, lane.Coefs, marker);
+        MakeLog2Power(k, run, settings, work, matrix, lane.Coefs);
+        return ColourBand(k, run, okPower, matrix, lane.Coefs);
     }
     const TCenteredSeries centred = Centered(OwnSamples(k, run));
     MakeAmplitudeRows(work, centred.Values, run.Bands.Set.Units[k], matrix.Values,

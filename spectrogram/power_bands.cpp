@@ -58,7 +58,8 @@ TULVO_WIDE_VECTORS void MarkRow(const double* p, std::size_t samples, double lev
 } // namespace
 
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
-                   std::vector<TBlockStats>& rowStats)
+                   std::vector<TBlockStats>& rowStats,
+                   const std::function<void(std::size_t k, double* values)>& retouch)
 {
     const std::vector<double> input = PadSeries(setup.Centred.Values, work.Padding);
     TRowsRequest rows = RowsOf(work, input, setup.Centred.Values.size(), power);
@@ -66,6 +67,7 @@ void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power
     rows.RowFactors = &setup.PowerFactors;
     rows.RowStats = &rowStats;
     rows.Moments = true;
+    rows.Retouch = retouch;
     TransformRows(work.Transformer, work.Wave, rows);
     setup.Summary.Global.clear();
     for (const TBlockStats& stats : rowStats)

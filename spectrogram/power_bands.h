@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,9 +69,11 @@ struct TPowerRowsWork {
 };
 
 // The power relative to white noise of setup's series into `power` (Scales x its samples),
-// with each row's statistics and mean; the means become setup's global spectrum.
+// with each row's statistics and mean; the means become setup's global spectrum. `retouch`,
+// when set, changes each row where it is made, after its statistics are taken.
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
-                   std::vector<TBlockStats>& rowStats);
+                   std::vector<TBlockStats>& rowStats,
+                   const std::function<void(std::size_t k, double* values)>& retouch = {});
 
 // The amplitude in the data's units of a series with its mean removed (`units` per unit of
 // the series) into `amplitude`, with each row's statistics and mean.

@@ -175,6 +175,39 @@ TEST(PowerOutput, SignificanceBesideTheDefaultOutputIsThePowerOutputs)
     }
 }
 
+// A run with an observer makes the whole power matrix before its logarithms, one without takes
+// them where each row is made: the same picture, points and global spectrum either way, with
+// one series (painted at once) and two (painted on the run's scale).
+TEST(PowerOutput, LogarithmsWhereRowsAreMadeGiveWhatTheWholeMatrixGives)
+{
+    const int n = 4500;
+    TNormalSource source(9);
+    std::vector<std::vector<double>> series = {WhiteNoise(source, n, 0, 1),
+                                               WhiteNoise(source, n, 1, 3)};
+    for (int j = 0; j < n; ++j)
+        series[1][j] += 4 * std::sin(kTwoPi * j / 60);
+    for (const std::size_t count : {1, 2}) {
+        const TDataTable table = MakeTable(
+            "N", ckNumber, Counting(n), {series.begin(), series.begin() + count});
+        for (const TWaveletKind kind : {wkGaussian, wkMorlet}) {
+            SCOPED_TRACE(std::to_string(count) + " series, wavelet " + std::to_string(kind));
+            TAnalysisParams p = WithWavelet(kind);
+            p.OutputKind = okPower;
+            TKeepMatrices observer;
+            const TOneDResult watched = Analyse(table, p, {}, &observer);
+            const TOneDResult plain = Analyse(table, p);
+            EXPECT_EQ(plain.Picture, watched.Picture);
+            ASSERT_TRUE(plain.Power.Mask && watched.Power.Mask);
+            for (std::size_t k = 0; k < count; ++k) {
+                EXPECT_EQ(plain.Power.Series[k].Global, watched.Power.Series[k].Global);
+                for (int row = 0; row < p.Steps; ++row)
+                    for (int j = 0; j < n; ++j)
+                        ASSERT_EQ(plain.Power.Mask->At(k, row, j), watched.Power.Mask->At(k, row, j));
+            }
+        }
+    }
+}
+
 // The background's coefficient is the one set, or estimated per series; a higher level asks
 // more of a point.
 TEST(PowerOutput, BackgroundAndLevelFollowTheParameters)
