@@ -134,20 +134,24 @@ TColourScale ColourScaleOf(int outputKind, const TBlockStats& all)
 }
 
 TBlockStats PowerRowToLog2(std::size_t k, double* row, std::size_t count,
-                           const TPowerBlockSink& beforeLog)
+                           const TPowerBlockSink& beforeLog, TBlockStats* power)
 {
     const double perLn = 1 / std::log(2.0);
     double logs[kLogBlock];
-    TStatsLanes lanes;
+    TStatsLanes lanes, powerLanes;
     for (std::size_t j = 0; j < count; j += kLogBlock) {
         const std::size_t piece = std::min(kLogBlock, count - j);
         if (beforeLog)
             beforeLog(k, j, row + j, piece);
+        if (power)
+            GatherStats(powerLanes, row + j, piece);
         PositiveOrOne(row + j, piece, logs);
         LogInPlace(logs, piece);
         ScaledLogs(row + j, logs, piece, perLn);
         GatherStats(lanes, row + j, piece);
     }
+    if (power)
+        *power = ExtremesAndMeanOf(powerLanes);
     return FiniteStatsOf(row, lanes);
 }
 

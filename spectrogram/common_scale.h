@@ -38,9 +38,10 @@ using TPowerBlockSink = std::function<void(std::size_t k, std::size_t begin, con
 // the wavelet gives nothing); each row's statistics, of its finite values, into the matrix's
 // RowStats. `beforeLog`, when set, sees every value before its logarithm, in the same pass.
 void PowerToLog2(const TSeriesMatrix& matrix, const TPowerBlockSink& beforeLog = {});
-// The same for row k alone, `count` values at `row`: its statistics are returned.
+// The same for row k alone, `count` values at `row`: its statistics are returned, and with
+// `power` the power's extremes and mean (BlockStatsOf's, its squared deviations left out).
 TBlockStats PowerRowToLog2(std::size_t k, double* row, std::size_t count,
-                           const TPowerBlockSink& beforeLog = {});
+                           const TPowerBlockSink& beforeLog = {}, TBlockStats* power = nullptr);
 
 // The colour levels of the matrix's values on `scale` into `levels`, and with `positions` the
 // values' places on it, clipped to [0, 1], into positions[0 .. Rows x Cols).

@@ -96,10 +96,7 @@ void MakeLog2Power(int k, TRunWork& run, const TSeriesSettings& settings,
         PowerToLog2(matrix, marker);
         return;
     }
-    std::vector<TBlockStats> powerStats(matrix.Rows);
-    MakePowerRows(work, setup, matrix.Values, powerStats, [&](std::size_t row, double* values) {
-        (*matrix.RowStats)[row] = PowerRowToLog2(row, values, matrix.Cols, marker);
-    });
+    MakeLog2PowerRows(work, setup, matrix.Values, *matrix.RowStats, marker);
     HandPower(k, run, settings, setup, store);
 }
 

@@ -34,6 +34,16 @@ TRowsRequest RowsOf(const TPowerRowsWork& work, const std::vector<double>& input
     return rows;
 }
 
+// The rows of the power relative to white noise of setup's series, padded into `input`.
+TRowsRequest PowerRowsOf(const TPowerRowsWork& work, const TPowerSetup& setup,
+                         const std::vector<double>& input, double* out)
+{
+    TRowsRequest rows = RowsOf(work, input, setup.Centred.Values.size(), out);
+    rows.Modulus = TRowModulus::Squared;
+    rows.RowFactors = &setup.PowerFactors;
+    return rows;
+}
+
 // Bit j set where p[j] > level, for j < count (at most 64).
 TULVO_INLINE std::uint64_t BitsAbove(const double* p, std::size_t count, double level)
 {
@@ -58,19 +68,31 @@ TULVO_WIDE_VECTORS void MarkRow(const double* p, std::size_t samples, double lev
 } // namespace
 
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
-                   std::vector<TBlockStats>& rowStats,
-                   const std::function<void(std::size_t k, double* values)>& retouch)
+                   std::vector<TBlockStats>& rowStats)
 {
     const std::vector<double> input = PadSeries(setup.Centred.Values, work.Padding);
-    TRowsRequest rows = RowsOf(work, input, setup.Centred.Values.size(), power);
-    rows.Modulus = TRowModulus::Squared;
-    rows.RowFactors = &setup.PowerFactors;
+    TRowsRequest rows = PowerRowsOf(work, setup, input, power);
     rows.RowStats = &rowStats;
     rows.Moments = true;
-    rows.Retouch = retouch;
     TransformRows(work.Transformer, work.Wave, rows);
     setup.Summary.Global.clear();
     for (const TBlockStats& stats : rowStats)
+        setup.Summary.Global.push_back(stats.Mean);
+}
+
+void MakeLog2PowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* log2Power,
+                       std::vector<TBlockStats>& rowStats, const TPowerBlockSink& beforeLog)
+{
+    const std::size_t samples = setup.Centred.Values.size();
+    const std::vector<double> input = PadSeries(setup.Centred.Values, work.Padding);
+    TRowsRequest rows = PowerRowsOf(work, setup, input, log2Power);
+    std::vector<TBlockStats> powerStats(work.Scales.size());
+    rows.Retouch = [&](std::size_t k, double* values) {
+        rowStats[k] = PowerRowToLog2(k, values, samples, beforeLog, &powerStats[k]);
+    };
+    TransformRows(work.Transformer, work.Wave, rows);
+    setup.Summary.Global.clear();
+    for (const TBlockStats& stats : powerStats)
         setup.Summary.Global.push_back(stats.Mean);
 }
 

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,11 +68,15 @@ struct TPowerRowsWork {
 };
 
 // The power relative to white noise of setup's series into `power` (Scales x its samples),
-// with each row's statistics and mean; the means become setup's global spectrum. `retouch`,
-// when set, changes each row where it is made, after its statistics are taken.
+// with each row's statistics and mean; the means become setup's global spectrum.
 void MakePowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* power,
-                   std::vector<TBlockStats>& rowStats,
-                   const std::function<void(std::size_t k, double* values)>& retouch = {});
+                   std::vector<TBlockStats>& rowStats);
+
+// The same power's log2 into `log2Power`, each row's logarithms taken where the row is made
+// (PowerRowToLog2, `beforeLog` seeing its power): `rowStats` gets the logarithms' statistics,
+// the global spectrum the power's means.
+void MakeLog2PowerRows(const TPowerRowsWork& work, TPowerSetup& setup, double* log2Power,
+                       std::vector<TBlockStats>& rowStats, const TPowerBlockSink& beforeLog);
 
 // The amplitude in the data's units of a series with its mean removed (`units` per unit of
 // the series) into `amplitude`, with each row's statistics and mean.

@@ -1,5 +1,6 @@
 // The power's logarithms taken piece by piece: every value seen once before its logarithm,
-// and each row's statistics those of its finite logarithms, a zero power left out.
+// each row's statistics those of its finite logarithms, a zero power left out, and the
+// power's own mean as the global spectrum takes it.
 #include "spectrogram/common_scale.h"
 
 #include <cmath>
@@ -54,6 +55,26 @@ TEST(PowerToLog2, PiecesSeeThePowerAndRowsKeepTheirFiniteStatistics)
         if (k != 1) {
             EXPECT_EQ(stats[k].Mean, expected.Mean);
         }
+    }
+}
+
+// A row logged where it is made hands back the power's own figures too: the global spectrum's
+// mean has BlockStatsOf's bits.
+TEST(PowerToLog2, RowHandsBackThePowersExtremesAndMean)
+{
+    for (std::size_t cols : {5, 2048, 4163}) {
+        std::mt19937_64 random(cols);
+        std::exponential_distribution<double> power(0.5);
+        std::vector<double> row(cols);
+        for (double& x : row)
+            x = power(random);
+        const TBlockStats expected = BlockStatsOf(row.data(), cols, true);
+        TBlockStats got;
+        PowerRowToLog2(0, row.data(), cols, {}, &got);
+        EXPECT_EQ(got.Count, cols);
+        EXPECT_EQ(got.Min, expected.Min);
+        EXPECT_EQ(got.Max, expected.Max);
+        EXPECT_EQ(got.Mean, expected.Mean) << cols;
     }
 }
 
