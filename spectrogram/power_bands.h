@@ -26,6 +26,10 @@ public:
         return (Words[Offset(series, row) + sample / 64] >> (sample % 64)) & 1u;
     }
     std::uint64_t* Row(std::size_t series, std::size_t row) { return &Words[Offset(series, row)]; }
+    const std::uint64_t* Row(std::size_t series, std::size_t row) const
+    {
+        return &Words[Offset(series, row)];
+    }
     std::size_t Samples() const { return Samples_; }
 
 private:

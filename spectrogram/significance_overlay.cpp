@@ -2,6 +2,7 @@
 
 #include "picture/palette.h"
 #include "spectrogram/power_bands.h"
+#include "spectrogram/significance_direct.h"
 
 #include <algorithm>
 #include <array>
@@ -116,6 +117,8 @@ void PaintSignificance(QPainter& painter, const TResultAxes& axes, const QImage&
         markOver[static_cast<std::size_t>(index)] =
             MarkIsWhiteOver(colour) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     }
+    if (PaintSignificanceDirect(painter, axes, picture, target, markOver))
+        return;
     const TPixelMap map{axes, *axes.Power->Mask, target, picture.size()};
     const int rows = std::max(1, kStripPixels / std::max(1, pixels.width()));
     for (int top = pixels.top(); top <= pixels.bottom(); top += rows) {
