@@ -415,6 +415,23 @@ std::string JoinedWords(const std::vector<std::string>& words)
     return joined;
 }
 
+// Which runs take an analysis option: the coherence takes the series' preparation and the
+// significance level as 1d does (its --ar1 has a line of its own).
+std::string OptionScope(const TFieldTexts& texts)
+{
+    if (!texts.OneDOnly)
+        return "";
+    switch (texts.Field) {
+    case TParamField::Level:
+    case TParamField::Padding:
+    case TParamField::Detrend:
+    case TParamField::Gaps:
+        return "1d, coherence: ";
+    default:
+        return "1d: ";
+    }
+}
+
 // One usage line per analysis option, with its range and the window's default.
 std::string ParameterUsageLines()
 {
@@ -424,7 +441,7 @@ std::string ParameterUsageLines()
         const TFieldRange& range = FieldRange(texts.Field);
         const double value = FieldValue(defaults, texts.Field);
         std::string head = "  " + texts.Option;
-        std::string help = (texts.OneDOnly ? "1d: " : "") + texts.Help;
+        std::string help = OptionScope(texts) + texts.Help;
         switch (range.Type) {
         case TFieldType::Flag:
             break;
