@@ -52,6 +52,16 @@ QString WriteSeries(const QTemporaryDir& folder, bool gaps = false)
     return path;
 }
 
+// The series opened and its 1-D result made with kSteps rows, the page's other settings as
+// they are.
+bool OpenAndRunOneD(Tfm_main& window, const QTemporaryDir& folder)
+{
+    if (!RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }))
+        return false;
+    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
+    return RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); });
+}
+
 // The matrices of a run of the window's own command, with the parameters as its controls
 // give them on the worker thread.
 bool RunInWindow(Tfm_main& window, TOneDObserver& observer)
@@ -108,9 +118,7 @@ void TestResultReading::oneDResultHasRulersAndAReadout()
 {
     QTemporaryDir folder;
     Tfm_main window(Dialogs);
-    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }));
-    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
-    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QVERIFY(OpenAndRunOneD(window, folder));
     auto* image = Control<TResultImage>(window, "iResult");
     const TResultAxes& axes = window.Rulers()->Axes();
     QCOMPARE(axes.Series(), 2);
@@ -237,9 +245,7 @@ void TestResultReading::significanceIsMadeWhenAskedForAndShownBesideTheBands()
 {
     QTemporaryDir folder;
     Tfm_main window(Dialogs);
-    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }));
-    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
-    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QVERIFY(OpenAndRunOneD(window, folder));
     auto* image = Control<TResultImage>(window, "iResult");
     const QImage plain = image->Picture();
     QVERIFY(!window.Rulers()->Axes().Power);
@@ -320,9 +326,7 @@ void TestResultReading::coneShadesTheEndsOnly()
 {
     QTemporaryDir folder;
     Tfm_main window(Dialogs);
-    QVERIFY(RunToEnd(window, [&] { window.OpenDataFile(WriteSeries(folder)); }));
-    Control<QSpinBox>(window, "teNumSteps")->setValue(kSteps);
-    QVERIFY(RunToEnd(window, [&] { Control<QAction>(window, "tbTulvo1d")->trigger(); }));
+    QVERIFY(OpenAndRunOneD(window, folder));
     auto* image = Control<TResultImage>(window, "iResult");
     const QImage plain = image->grab().toImage();
     QVERIFY(!Control<QCheckBox>(window, "cbCone")->isHidden());
